@@ -1,0 +1,60 @@
+#pragma once
+// The query object: a read-only SQLite connection made from a connection string, running the
+// program's few Jet-dialect statements. Statements are parsed into prepared statements with
+// bound values; anything outside the small grammar is refused.
+//
+// Grammar (keywords case-insensitive):
+//   select top 1 * from <table> where <col> = #Y-M-D#
+//   select * from <table> where <col> between #Y-M-D# and #Y-M-D# order by <col>
+//   select <col>[,<col>...] from <table> where <col> = '<text>'
+// A date literal matches the stored day whatever its leading zeros.
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvara::data {
+
+// Every failure of the data layer: its text names the file and the cause.
+class DataError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Query {
+public:
+    Query();
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    void SetConnectionString(std::string connection);  // connects nothing
+    const std::string& ConnectionString() const;
+    void ClearSql();
+    void SetSql(std::string sql);
+    const std::string& Sql() const;
+
+    // Runs the statement synchronously and reads its rows; throws DataError.
+    void Open();
+    void Close();  // harmless when closed
+    bool IsOpen() const;
+
+    bool HasRows() const;    // the result holds at least one row
+    bool Eof() const;        // past the last row (or no rows)
+    void Next();             // moves to the next row
+    std::size_t RowCount() const;
+
+    // Values of the current row as text; null reads as "". With no current row the values
+    // read as "". An unknown column name throws DataError naming the file and the column.
+    std::string FieldByName(std::string_view column) const;
+    std::string Field(std::size_t position) const;
+    const std::vector<std::string>& ColumnNames() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kelvara::data

@@ -1,0 +1,18 @@
+#pragma once
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelvara::text {
+
+// Reads date text written year-month-day with "-" between three unsigned decimal numbers,
+// with or without leading zeros ("2024-01-05", "2024-1-5"): year 1 to 9999, month 1 to 12,
+// day within that month. Nothing else is accepted: no blanks, signs or other separators.
+// The rule is the program's own and does not depend on LANG or LC_TIME.
+std::optional<std::chrono::year_month_day> ParseDateText(std::string_view text);
+
+// "yyyy-MM-dd" for a valid date.
+std::string FormatIsoDate(std::chrono::year_month_day date);
+
+}  // namespace kelvara::text
