@@ -1,0 +1,46 @@
+#include "app/Seams.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+
+namespace kelvara::ui {
+
+namespace {
+SeamRecorder* g_recorder = nullptr;
+
+QWidget* DialogParent() { return QApplication::activeWindow(); }
+}  // namespace
+
+void SetSeamRecorder(SeamRecorder* recorder) { g_recorder = recorder; }
+
+void ReportError(const QString& text) {
+    if (g_recorder) {
+        g_recorder->errors << text;
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok, DialogParent());
+    box.exec();
+}
+
+void OpenAddress(const QUrl& url) {
+    if (g_recorder) {
+        g_recorder->addresses << url;
+        return;
+    }
+    QDesktopServices::openUrl(url);
+}
+
+}  // namespace kelvara::ui
+
+void ShowNotice(const QString& text) {
+    using namespace kelvara::ui;
+    if (g_recorder) {
+        g_recorder->notices << text;
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), text, QMessageBox::Ok,
+                    DialogParent());
+    box.exec();
+}
