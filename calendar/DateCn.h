@@ -38,4 +38,15 @@ extern const char* const kLunarMonthNames[13];  // [1..12]: 正 .. 腊
 extern const char* const kLunarDayNames[31];    // [1..30]: 初一 .. 三十
 extern const char* const kSolarTermNames[25];   // [1..24]: 小寒 .. 冬至
 
+// The lunar text under a day of the perpetual calendar grid, and which rule chose it.
+enum class CellKind { DayName, MonthName, SolarFestival, SolarTerm, LunarFestival };
+struct CellText {
+    std::string text;
+    CellKind kind;
+};
+// From the strongest: lunar festival, solar term, Gregorian festival, the lunar month name
+// on the first day of a lunar month, the lunar day name. Outside 1901..2050 the lunar rules
+// give nothing, so the text may be a Gregorian festival or "" (kind DayName).
+CellText CalendarCellText(Date date);
+
 }  // namespace DateCn
