@@ -17,7 +17,7 @@ struct NumberReading {
     std::string_view verdict;  // 吉, 凶, 吉带凶 or 凶带吉
     std::string_view personality;
 };
-// Row 0..80 of the table.
+// Row 0..80 of the table; throws std::out_of_range for any other row.
 NumberReading NumberRow(int row);
 
 }  // namespace kelvara::divination
