@@ -1,0 +1,54 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "calendar/DateCn.h"
+
+namespace {
+
+using std::chrono::days;
+using std::chrono::sys_days;
+
+std::vector<DateCn::Date> AllDays() {
+    std::vector<DateCn::Date> out;
+    const sys_days last{
+        DateCn::Date{std::chrono::year{2050}, std::chrono::December, std::chrono::day{31}}};
+    for (sys_days d{
+             DateCn::Date{std::chrono::year{1901}, std::chrono::January, std::chrono::day{1}}};
+         d <= last; d += days{1}) {
+        out.emplace_back(d);
+    }
+    return out;
+}
+
+// LunarDate over every day 1901..2050; items are days, so ns/day is the time per item.
+void BM_LunarDateWholeRange(benchmark::State& state) {
+    const std::vector<DateCn::Date> all = AllDays();
+    for (auto _ : state) {
+        for (const auto& d : all) {
+            benchmark::DoNotOptimize(DateCn::LunarDate(d));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(all.size()));
+}
+BENCHMARK(BM_LunarDateWholeRange)->Unit(benchmark::kMillisecond);
+
+// Every text of one calendar month: the lunar text of each cell, the zodiac of the shown
+// date and the constellation of the selected day.
+void BM_MonthTexts(benchmark::State& state) {
+    const DateCn::Date shown{std::chrono::year{2001}, std::chrono::May, std::chrono::day{23}};
+    const int length = DateCn::DaysInMonthOf(shown);
+    for (auto _ : state) {
+        for (int d = 1; d <= length; ++d) {
+            const DateCn::Date date{shown.year(), shown.month(),
+                                    std::chrono::day{static_cast<unsigned>(d)}};
+            benchmark::DoNotOptimize(DateCn::CalendarCellText(date));
+        }
+        benchmark::DoNotOptimize(DateCn::ZodiacName(shown));
+        benchmark::DoNotOptimize(DateCn::ConstellationOfDay(23, shown));
+    }
+}
+BENCHMARK(BM_MonthTexts)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
