@@ -19,12 +19,17 @@ namespace kelvara::data {
 
 // Every failure of the data layer: its text names the file and the cause.
 class DataError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
+// The data file a connection string names: the value of its "Data Source" field ("" when it
+// has none). A field without "=" after it continues the path, so a ";" in a directory name
+// survives.
+std::string DataSourcePath(std::string_view connection);
+
 class Query {
-public:
+  public:
     Query();
     ~Query();
     Query(const Query&) = delete;
@@ -41,9 +46,9 @@ public:
     void Close();  // harmless when closed
     bool IsOpen() const;
 
-    bool HasRows() const;    // the result holds at least one row
-    bool Eof() const;        // past the last row (or no rows)
-    void Next();             // moves to the next row
+    bool HasRows() const;  // the result holds at least one row
+    bool Eof() const;      // past the last row (or no rows)
+    void Next();           // moves to the next row
     std::size_t RowCount() const;
 
     // Values of the current row as text; null reads as "". With no current row the values
@@ -52,7 +57,7 @@ public:
     std::string Field(std::size_t position) const;
     const std::vector<std::string>& ColumnNames() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
