@@ -1,0 +1,359 @@
+#include "calendar/DateWin.h"
+
+#include <QDate>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QShowEvent>
+
+#include <algorithm>
+#include <chrono>
+
+#include "app/Fonts.h"
+#include "app/Seams.h"
+#include "calendar/SpinButton.h"
+// The generated form names its root after the window's global reference.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+#include "ui_DateWin.h"
+#pragma GCC diagnostic pop
+
+QPointer<TFRM_Date> FRM_Date;
+std::uint16_t SelYear = 0;
+std::uint16_t SelMonth = 0;
+std::uint16_t SelDay = 0;
+
+namespace kelvara::calendar {
+
+namespace {
+std::optional<DateCn::Date> g_today_for_testing;
+}
+
+void SetTodayForTesting(std::optional<DateCn::Date> today) {
+    g_today_for_testing = today;
+}
+
+DateCn::Date CalendarToday() {
+    using namespace std::chrono;
+    DateCn::Date today;
+    if (g_today_for_testing) {
+        today = *g_today_for_testing;
+    } else {
+        const QDate now = QDate::currentDate();
+        today = year{now.year()} / month{static_cast<unsigned>(now.month())} /
+                day{static_cast<unsigned>(now.day())};
+    }
+    if (static_cast<int>(today.year()) < DateCn::kFirstYear) {
+        return year{DateCn::kFirstYear} / January / 1;
+    }
+    if (static_cast<int>(today.year()) > DateCn::kLastYear) {
+        return year{DateCn::kLastYear} / December / 31;
+    }
+    return today;
+}
+
+}  // namespace kelvara::calendar
+
+namespace {
+
+using kelvara::ui::Face;
+using kelvara::ui::MakeFont;
+
+// Cell geometry: the first cell sits at its template's place, the next one in a row 42 pixels
+// to the right, the first of a new row 32 pixels below.
+constexpr int kColumnStep = 42;
+constexpr int kRowStep = 32;
+constexpr int kDayNumberPixels = 15;  // 11 points at 96 dpi
+
+const QColor kDayNumberColour(0, 0, 0);
+const QColor kDayNameColour(0, 64, 0);
+const QColor kMonthNameColour(255, 0, 0);
+const QColor kFestivalColour(255, 128, 0);
+const QColor kSolarTermColour(83, 83, 255);
+
+QColor ColourOf(DateCn::CellKind kind) {
+    switch (kind) {
+        case DateCn::CellKind::DayName:
+            return kDayNameColour;
+        case DateCn::CellKind::MonthName:
+            return kMonthNameColour;
+        case DateCn::CellKind::SolarFestival:
+        case DateCn::CellKind::LunarFestival:
+            return kFestivalColour;
+        case DateCn::CellKind::SolarTerm:
+            return kSolarTermColour;
+    }
+    return kDayNameColour;
+}
+
+void SetTextColour(QLabel* label, const QColor& colour) {
+    if (label->palette().color(QPalette::WindowText) == colour) {
+        return;
+    }
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+QLabel* CellLike(const QLabel* model, QWidget* parent, const QString& name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->resize(model->size());
+    label->setAlignment(model->alignment());
+    label->setFont(model->font());
+    label->setAutoFillBackground(false);  // transparent
+    label->hide();
+    return label;
+}
+
+}  // namespace
+
+TFRM_Date::TFRM_Date(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::FRM_Date>()) {
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(331, 285);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::white);
+    setPalette(background);
+    setFont(MakeFont(Face::Song, 12));
+
+    ui_->Label20->setFont(MakeFont(Face::ArialBlack, 64));
+    ui_->Label16->setFont(MakeFont(Face::ArialBlack, 120));
+    ui_->Label1->setFont(MakeFont(Face::ArialBlack, 29));
+    ui_->Label19->setFont(MakeFont(Face::Song, 14, true));
+    ui_->Label17->setFont(MakeFont(Face::Arial, 32, true));
+    ui_->Label18->setFont(MakeFont(Face::Song, 14, true));
+    ui_->day1->setFont(MakeFont(Face::ArialBlack, 14));
+    ui_->Cnday->setFont(MakeFont(Face::Song, 12));
+    ui_->Label21->setFont(MakeFont(Face::Li, 35, true));
+    ui_->Label22->setFont(MakeFont(Face::Hei, 19, true));
+
+    ui_->UpDown1->setRange(DateCn::kFirstYear, DateCn::kLastYear);
+    ui_->UpDown2->setRange(1, 12);
+    connect(ui_->UpDown1, &kelvara::ui::SpinButton::clicked, this, &TFRM_Date::UpDown1Click);
+    connect(ui_->UpDown2, &kelvara::ui::SpinButton::clicked, this, &TFRM_Date::UpDown2Click);
+    for (QLabel* label : {ui_->Label1, ui_->Label17, ui_->StaticText1}) {
+        label->installEventFilter(this);
+    }
+    FormCreate();
+}
+
+TFRM_Date::~TFRM_Date() = default;
+
+void TFRM_Date::CreateDayCells() {
+    const QLabel* day_model = ui_->day1;
+    const QLabel* lunar_model = ui_->Cnday;
+    for (std::size_t i = 0; i < kCellCount; ++i) {
+        QLabel* day = CellLike(day_model, this, QStringLiteral("DayCell%1").arg(i + 1));
+        QLabel* lunar = CellLike(lunar_model, this, QStringLiteral("LunarCell%1").arg(i + 1));
+        SetTextColour(day, kDayNumberColour);
+        SetTextColour(lunar, kDayNameColour);
+        if (i == 0) {
+            day->move(day_model->pos());
+            lunar->move(lunar_model->pos());
+        } else if (i % 7 == 0) {
+            day->move(day_model->x(), day_cells_[i - 1]->y() + kRowStep);
+            lunar->move(lunar_model->x(), lunar_cells_[i - 1]->y() + kRowStep);
+        } else {
+            day->move(day_cells_[i - 1]->x() + kColumnStep, day_cells_[i - 1]->y());
+            lunar->move(lunar_cells_[i - 1]->x() + kColumnStep, lunar_cells_[i - 1]->y());
+        }
+        day->installEventFilter(this);
+        lunar->installEventFilter(this);
+        day_cells_[i] = day;
+        lunar_cells_[i] = lunar;
+    }
+}
+
+void TFRM_Date::ShowMonth(DateCn::Date date) {
+    using namespace std::chrono;
+    const int y = static_cast<int>(date.year());
+    const unsigned m = static_cast<unsigned>(date.month());
+    const unsigned selected = static_cast<unsigned>(date.day());
+
+    const QString year_text = QString::number(y);
+    const QString month_text = QString::number(m);
+    ui_->Label20->setText(year_text);
+    ui_->Label1->setText(year_text);
+    ui_->Label17->setText(month_text);
+    ui_->Label16->setText(month_text);
+    ui_->Label21->setText(QString::fromStdString(DateCn::ZodiacName(date)));
+
+    const QFont day_font = MakeFont(Face::ArialBlack, kDayNumberPixels);
+    for (std::size_t i = 0; i < kCellCount; ++i) {
+        day_cells_[i]->hide();
+        lunar_cells_[i]->hide();
+        SetTextColour(lunar_cells_[i], kDayNumberColour);
+        SetTextColour(day_cells_[i], kDayNumberColour);
+        day_cells_[i]->setFont(day_font);
+    }
+
+    // An error while filling ends the filling silently; the cells not reached stay hidden.
+    try {
+        const year_month_day first{year{y} / month{m} / day{1}};
+        const unsigned offset = weekday{sys_days{first}}.c_encoding();  // 0 = Sunday
+        const int length = DateCn::DaysInMonthOf(first);
+        for (int d = 1; d <= length; ++d) {
+            const std::size_t cell = offset + static_cast<unsigned>(d) - 1;
+            if (cell >= kCellCount) {
+                break;
+            }
+            QLabel* day_label = day_cells_[cell];
+            QLabel* lunar_label = lunar_cells_[cell];
+            day_label->setText(QString::number(d));
+            day_label->setProperty("tag", d);
+            lunar_label->setProperty("tag", d);
+
+            const year_month_day this_day{year{y} / month{m} / day{static_cast<unsigned>(d)}};
+            const DateCn::CellText cell_text = DateCn::CalendarCellText(this_day);
+            lunar_label->setText(QString::fromStdString(cell_text.text));
+            SetTextColour(lunar_label, ColourOf(cell_text.kind));
+
+            if (static_cast<unsigned>(d) == selected) {
+                MoveSelection(day_label);
+                ui_->Label22->setText(
+                    QString::fromStdString(DateCn::ConstellationOfDay(d, this_day)));
+            }
+            day_label->show();
+            lunar_label->show();
+        }
+    } catch (...) {
+    }
+}
+
+void TFRM_Date::StoreSelectedDate() {
+    selected_date_ = DateCn::ClampedDate(SelYear, SelMonth, SelDay);
+}
+
+void TFRM_Date::MoveSelection(const QLabel* day_label) {
+    ui_->Shape2->move(day_label->x() - 1, day_label->y() + 1);
+}
+
+void TFRM_Date::FormCreate() {
+    CreateDayCells();
+    selected_date_ = kelvara::calendar::CalendarToday();
+}
+
+void TFRM_Date::FormShow() {
+    SelYear = static_cast<std::uint16_t>(static_cast<int>(selected_date_.year()));
+    SelMonth = static_cast<std::uint16_t>(static_cast<unsigned>(selected_date_.month()));
+    SelDay = static_cast<std::uint16_t>(static_cast<unsigned>(selected_date_.day()));
+    ui_->UpDown1->setPosition(SelYear);
+    ui_->UpDown2->setPosition(SelMonth);
+    ShowMonth(selected_date_);
+}
+
+void TFRM_Date::UpDown1Click() {
+    SelYear = static_cast<std::uint16_t>(ui_->UpDown1->position());
+    ShowMonth(DateCn::ClampedDate(SelYear, SelMonth, SelDay));
+}
+
+void TFRM_Date::UpDown2Click() {
+    SelMonth = static_cast<std::uint16_t>(ui_->UpDown2->position());
+    ShowMonth(DateCn::ClampedDate(SelYear, SelMonth, SelDay));
+}
+
+void TFRM_Date::Label1Click() {
+    ui_->UpDown1->show();
+    ui_->UpDown2->hide();
+}
+
+void TFRM_Date::Label17Click() {
+    ui_->UpDown2->show();
+    ui_->UpDown1->hide();
+}
+
+void TFRM_Date::CnDayMouseDown(QLabel* label) {
+    MoveSelection(label);
+}
+
+void TFRM_Date::ChnDateMouseDown(QLabel* label) {
+    ui_->Shape2->move(label->x(), label->y() - 16);
+}
+
+void TFRM_Date::CnDayClick(QLabel* label) {
+    SelDay = static_cast<std::uint16_t>(label->property("tag").toInt());
+    StoreSelectedDate();
+}
+
+void TFRM_Date::CHnDayClick(QLabel* label) {
+    CnDayClick(label);
+}
+
+void TFRM_Date::StaticText1Click() {
+    selected_date_ = kelvara::calendar::CalendarToday();
+    FormShow();
+}
+
+void TFRM_Date::FormDeactivate() {
+    close();
+}
+
+bool TFRM_Date::event(QEvent* event) {
+    if (event->type() == QEvent::WindowDeactivate && isVisible()) {
+        FormDeactivate();
+    }
+    return QDialog::event(event);
+}
+
+void TFRM_Date::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        kelvara::ui::Guarded([this] { FormShow(); });
+    }
+}
+
+void TFRM_Date::keyPressEvent(QKeyEvent* event) {
+    // The window has no cancel button: Escape does not close it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TFRM_Date::eventFilter(QObject* watched, QEvent* event) {
+    auto* label = qobject_cast<QLabel*>(watched);
+    if (label == nullptr) {
+        return QDialog::eventFilter(watched, event);
+    }
+    const bool is_day = std::find(day_cells_.begin(), day_cells_.end(), label) != day_cells_.end();
+    const bool is_lunar =
+        !is_day && std::find(lunar_cells_.begin(), lunar_cells_.end(), label) != lunar_cells_.end();
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (is_day) {
+            CnDayMouseDown(label);
+        } else if (is_lunar) {
+            ChnDateMouseDown(label);
+        }
+        if (mouse->button() == Qt::LeftButton) {
+            pressed_ = label;
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool clicked = mouse->button() == Qt::LeftButton && pressed_ == label &&
+                             label->rect().contains(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton) {
+            pressed_ = nullptr;
+        }
+        if (clicked) {
+            kelvara::ui::Guarded([&] {
+                if (is_day) {
+                    CnDayClick(label);
+                } else if (is_lunar) {
+                    CHnDayClick(label);
+                } else if (label == ui_->Label1) {
+                    Label1Click();
+                } else if (label == ui_->Label17) {
+                    Label17Click();
+                } else if (label == ui_->StaticText1) {
+                    StaticText1Click();
+                }
+            });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The perpetual calendar window: one Gregorian month as a seven-column grid with the lunar
+// text of every day, spin buttons for year and month, and "今天".
+#include <QDialog>
+#include <QPointer>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "calendar/DateCn.h"
+
+class QLabel;
+namespace Ui {
+class FRM_Date;
+}
+
+class TFRM_Date : public QDialog {
+    Q_OBJECT
+  public:
+    static constexpr int kCellCount = 37;
+
+    explicit TFRM_Date(QWidget* parent = nullptr);
+    ~TFRM_Date() override;
+
+    // Fills everything for the month of `date`, with the date's day as the selected day.
+    void ShowMonth(DateCn::Date date);
+    // SelectedDate becomes the date of SelYear, SelMonth, SelDay.
+    void StoreSelectedDate();
+    DateCn::Date SelectedDate() const { return selected_date_; }
+
+    const std::array<QLabel*, kCellCount>& DayCells() const { return day_cells_; }
+    const std::array<QLabel*, kCellCount>& LunarCells() const { return lunar_cells_; }
+
+    // Event handlers.
+    void FormCreate();
+    void FormShow();
+    void UpDown1Click();
+    void UpDown2Click();
+    void Label1Click();
+    void Label17Click();
+    void CnDayMouseDown(QLabel* label);
+    void ChnDateMouseDown(QLabel* label);
+    void CnDayClick(QLabel* label);
+    void CHnDayClick(QLabel* label);
+    void StaticText1Click();
+    void FormDeactivate();
+
+  protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void CreateDayCells();
+    void MoveSelection(const QLabel* day_label);
+
+    std::unique_ptr<Ui::FRM_Date> ui_;
+    std::array<QLabel*, kCellCount> day_cells_{};
+    std::array<QLabel*, kCellCount> lunar_cells_{};
+    DateCn::Date selected_date_{};
+    QObject* pressed_ = nullptr;  // the label a left button went down on
+};
+
+// The live calendar window, or nothing.
+extern QPointer<TFRM_Date> FRM_Date;
+
+// The shown year and month and the selected day of month; one set for the program, since at
+// most one calendar window lives at a time.
+extern std::uint16_t SelYear;
+extern std::uint16_t SelMonth;
+extern std::uint16_t SelDay;
+
+namespace kelvara::calendar {
+
+// The current date as the calendar window opens on it: today, or the nearest end of
+// 1901..2050 (1 January 1901, 31 December 2050) when today lies outside the range.
+DateCn::Date CalendarToday();
+
+// Tests fix "today"; nullopt restores the clock.
+void SetTodayForTesting(std::optional<DateCn::Date> today);
+
+}  // namespace kelvara::calendar
