@@ -1,2 +1,6 @@
 // kelvara-cli: the calendar engine, the readings and the almanac data for terminals and scripts.
-int main() { return 0; }
+#include "cli/Cli.h"
+
+int main(int argc, char** argv) {
+    return kelvara::cli::Run(argc, argv);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Subcommands of kelvara-cli. Each lives in its own file under cli/ and registers itself with
+// one line at namespace scope:
+//
+//   const bool kRegistered = kelvara::cli::RegisterCommand(
+//       {"days", "days FROM TO", "one TSV row per day", 2, 2, RunDays});
+//
+// Every .cpp file in cli/ is part of the executable, so a new file needs no other change.
+// Arguments reach the command verbatim (empty, with blanks or beginning with "-"); the command
+// appends its UTF-8 output to `out`, which is written in one go when it returns. Bad input is
+// reported by throwing UsageError or text::ConversionError (exit status 2); any other
+// exception is a failure (exit status 1). Nothing is written to stdout on failure.
+#include <cstddef>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kelvara::cli {
+
+using Args = std::span<const std::string_view>;
+
+struct Command {
+    std::string_view name;
+    std::string_view synopsis;  // "days FROM TO"
+    std::string_view summary;   // one line for --help
+    std::size_t min_args;
+    std::size_t max_args;
+    void (*run)(Args args, std::string& out);
+};
+
+// Bad input: the message is shown after "kelvara-cli <command>: ".
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Adds a command; returns true so that it can initialise a namespace-scope constant.
+bool RegisterCommand(const Command& command);
+
+// Runs the program: argv[1] names the command. Writes to stdout and stderr, returns the exit
+// status.
+int Run(int argc, const char* const* argv);
+
+// Columns a UTF-8 text takes in a terminal: East Asian wide characters take two.
+std::size_t DisplayWidth(std::string_view utf8);
+
+}  // namespace kelvara::cli

@@ -1,0 +1,199 @@
+// Runs the kelvara-cli executable and checks its output and exit status.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Result RunCli(const std::vector<std::string>& args) {
+    // Test cases may run in parallel processes in one directory: one pair of files each.
+    const std::string stem = "cli_test." + std::to_string(getpid());
+    const std::string out_path = stem + ".out";
+    const std::string err_path = stem + ".err";
+    std::vector<char*> argv;
+    std::string program = KELVARA_CLI_PATH;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
+    Result r;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        ADD_FAILURE() << "cannot start " << program;
+        return r;
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    r.out = ReadFile(out_path);
+    r.err = ReadFile(err_path);
+    std::remove(out_path.c_str());
+    std::remove(err_path.c_str());
+    return r;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Columns of a UTF-8 text where every non-ASCII character here is a wide CJK one.
+std::size_t Columns(const std::string& s) {
+    std::size_t cols = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        cols += len == 1 ? 1 : 2;
+        i += len;
+    }
+    return cols;
+}
+
+TEST(Cli, HelpAndDispatch) {
+    for (const char* flag : {"--help", "-h"}) {
+        const Result r = RunCli({flag});
+        EXPECT_EQ(r.status, 0) << flag;
+        for (const char* command : {"days FROM TO", "calendar YEAR MONTH", "number TEXT",
+                                    "initials TEXT", "netname TEXT", "mobile NUMBER"}) {
+            EXPECT_NE(r.out.find(command), std::string::npos) << command;
+        }
+    }
+    const Result none = RunCli({});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("Usage"), std::string::npos);
+    const Result unknown = RunCli({"bogus"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("unknown command 'bogus'"), std::string::npos);
+}
+
+TEST(Cli, DaysWritesTheHeaderAndOneRowPerDay) {
+    const Result r = RunCli({"days", "2000-2-4", "2000-02-05"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "date\tlunar_code\tlunar_month\tlunar_day\tlunar_festival\tsolar_term\t"
+              "solar_festival\tzodiac\tconstellation\n"
+              "2000-02-04\t1229\t腊月\t廿九\t除夕\t立春\t\t卯兔\t水瓶座\n"
+              "2000-02-05\t101\t正月\t初一\t春节\t\t\t辰龙\t水瓶座\n");
+    EXPECT_EQ(r.err, "");
+
+    const Result all = RunCli({"days", "1901-01-01", "2050-12-31"});
+    ASSERT_EQ(all.status, 0) << all.err;
+    const std::vector<std::string> lines = Lines(all.out);
+    ASSERT_EQ(lines.size(), 1u + 54787u);
+    EXPECT_EQ(lines[1], "1901-01-01\t1111\t冬月\t十一\t\t\t元旦节\t子鼠\t摩羯座");
+    EXPECT_EQ(lines.back(), "2050-12-31\t1118\t冬月\t十八\t\t\t\t午马\t摩羯座");
+}
+
+TEST(Cli, BadInputExitsWithTwoAndAMessage) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"days", "2000-02-05", "2000-02-04"},  // FROM after TO
+        {"days", "1900-12-31", "1901-01-01"},
+        {"days", "2050-12-31", "2051-01-01"},
+        {"days", "2000/01/01", "2000-01-02"},
+        {"days", "", "2000-01-02"},
+        {"days", "2000-01-01"},
+        {"days", "2000-01-01", "2000-01-02", "x"},
+        {"calendar", "2051", "1"},
+        {"calendar", "2000", "13"},
+        {"calendar", "abc", "1"},
+        {"number", ""},
+        {"number", "12a"},
+        {"mobile", "abc"},
+        {"mobile"},
+    };
+    for (const auto& args : cases) {
+        const Result r = RunCli(args);
+        std::string shown;
+        for (const auto& a : args) {
+            shown += "[" + a + "]";
+        }
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_NE(r.err.find("kelvara-cli " + args[0] + ": "), std::string::npos) << shown;
+    }
+    EXPECT_NE(RunCli({"number", ""}).err.find("'' is not a valid integer value"),
+              std::string::npos);
+    EXPECT_NE(RunCli({"days", "2000-02-05", "2000-02-04"}).err.find("after"), std::string::npos);
+}
+
+// Arguments are text, never options: "-5", "-h" and "" reach the command as they are.
+TEST(Cli, ArgumentsAreTakenVerbatim) {
+    const Result minus = RunCli({"number", "-5"});
+    EXPECT_EQ(minus.status, 0);
+    EXPECT_EQ(minus.out, "对不起,此号不在分解之类。\n");
+    const Result h = RunCli({"initials", "-h"});
+    EXPECT_EQ(h.status, 0);
+    EXPECT_EQ(h.out, "H\n");
+    const Result empty = RunCli({"initials", ""});
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.out, "\n");
+    EXPECT_EQ(RunCli({"initials", "中国 人"}).out, "ZGR\n");
+    EXPECT_EQ(RunCli({"mobile", " 13812345678 "}).out, "78\n");
+    const Result number = RunCli({"number", "81"});
+    EXPECT_EQ(number.status, 0);
+    EXPECT_EQ(std::count(number.out.begin(), number.out.end(), '|'), 2);
+}
+
+// February 2000 begins on a Tuesday; each lunar text sits centred under its day number.
+TEST(Cli, CalendarAlignsLunarTextsUnderTheirDays) {
+    const Result r = RunCli({"calendar", "2000", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_NE(lines[0].find("2000年2月"), std::string::npos);
+    EXPECT_EQ(lines[1].find("星期日"), 1u);
+    // First week: days 1..5 in columns 2..6, 4 February 除夕 and 5 February 春节.
+    const std::string& days = lines[2];
+    const std::string& lunar = lines[3];
+    const auto column_of = [](const std::string& line, const std::string& text) {
+        const std::size_t at = line.find(text);
+        return at == std::string::npos ? std::string::npos : Columns(line.substr(0, at));
+    };
+    EXPECT_EQ(column_of(days, "1"), 2 * 8 + 3u);
+    EXPECT_EQ(column_of(days, "5"), 6 * 8 + 3u);
+    EXPECT_EQ(column_of(lunar, "除夕"), 5 * 8 + 2u);
+    EXPECT_EQ(column_of(lunar, "春节"), 6 * 8 + 2u);
+    EXPECT_EQ(lines.size(), 2u + 2u * 5u);  // 29 days from a Tuesday: five weeks
+}
+
+}  // namespace
