@@ -168,7 +168,8 @@ TEST(Cli, ArgumentsAreTakenVerbatim) {
     EXPECT_EQ(empty.status, 0);
     EXPECT_EQ(empty.out, "\n");
     EXPECT_EQ(RunCli({"initials", "中国 人"}).out, "ZGR\n");
-    EXPECT_EQ(RunCli({"mobile", " 13812345678 "}).out, "78\n");
+    // The key, then the reading of its row in dream.dll.
+    EXPECT_EQ(RunCli({"mobile", " 13812345678 "}).out.rfind("78\t", 0), 0u);
     const Result number = RunCli({"number", "81"});
     EXPECT_EQ(number.status, 0);
     EXPECT_EQ(std::count(number.out.begin(), number.out.end(), '|'), 2);
