@@ -7,7 +7,13 @@
 //   select top 1 * from <table> where <col> = #Y-M-D#
 //   select * from <table> where <col> between #Y-M-D# and #Y-M-D# order by <col>
 //   select <col>[,<col>...] from <table> where <col> = '<text>'
-// A date literal matches the stored day whatever its leading zeros.
+// (data/JetStatement.h has the full grammar.) A date literal matches the stored day whatever
+// its leading zeros.
+//
+// Open() opens the file read-only and immutable (no lock, no journal, nothing written beside
+// it, never created), reads every row of the result into memory and closes the file again;
+// the result stays readable until Close(). Changing the connection string or the SQL text
+// closes the query, as the statement no longer matches the result.
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
