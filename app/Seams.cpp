@@ -9,14 +9,19 @@ namespace kelvara::ui {
 namespace {
 SeamRecorder* g_recorder = nullptr;
 
-QWidget* DialogParent() { return QApplication::activeWindow(); }
+QWidget* DialogParent() {
+    return QApplication::activeWindow();
+}
 }  // namespace
 
-void SetSeamRecorder(SeamRecorder* recorder) { g_recorder = recorder; }
+void SetSeamRecorder(SeamRecorder* recorder) {
+    g_recorder = recorder;
+}
 
 void ReportError(const QString& text) {
     if (g_recorder) {
         g_recorder->errors << text;
+        g_recorder->sequence << QStringLiteral("error: ") + text;
         return;
     }
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
@@ -27,9 +32,19 @@ void ReportError(const QString& text) {
 void OpenAddress(const QUrl& url) {
     if (g_recorder) {
         g_recorder->addresses << url;
+        g_recorder->sequence << QStringLiteral("open: ") + url.toString();
         return;
     }
     QDesktopServices::openUrl(url);
+}
+
+void RequestQuit() {
+    if (g_recorder) {
+        ++g_recorder->quit_requests;
+        g_recorder->sequence << QStringLiteral("quit");
+        return;
+    }
+    QCoreApplication::quit();
 }
 
 }  // namespace kelvara::ui
@@ -38,6 +53,7 @@ void ShowNotice(const QString& text) {
     using namespace kelvara::ui;
     if (g_recorder) {
         g_recorder->notices << text;
+        g_recorder->sequence << QStringLiteral("notice: ") + text;
         return;
     }
     QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), text, QMessageBox::Ok,

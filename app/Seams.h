@@ -20,6 +20,9 @@ void ReportError(const QString& text);
 // Opens an address (http, mailto) with the desktop's default handler.
 void OpenAddress(const QUrl& url);
 
+// Tells the application to terminate: the event loop ends once the current event is handled.
+void RequestQuit();
+
 // Runs a handler body and hands any exception to ReportError, so that no exception ever
 // crosses Qt's event loop.
 template <class Body>
@@ -38,10 +41,15 @@ struct SeamRecorder {
     QStringList notices;
     QStringList errors;
     QList<QUrl> addresses;
+    int quit_requests = 0;
+    // Everything above in the order it happened: "notice: …", "error: …", "open: …", "quit".
+    QStringList sequence;
     void clear() {
         notices.clear();
         errors.clear();
         addresses.clear();
+        quit_requests = 0;
+        sequence.clear();
     }
 };
 

@@ -1,0 +1,12 @@
+#pragma once
+// The application object. Any exception that reaches the event loop is handed to the default
+// error report instead of ending the program; handlers guard themselves first, this is the
+// second line of defence.
+#include <QApplication>
+
+class KelvaraApplication : public QApplication {
+    Q_OBJECT
+  public:
+    KelvaraApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};

@@ -1,0 +1,107 @@
+#include <QShowEvent>
+
+#include "app/Fonts.h"
+#include "app/MakerInfo.h"
+#include "app/Seams.h"
+#include "app/Uabout.h"
+#include "app/Unt_servers.h"
+#include "app/Untabt.h"
+#include "app/WindowPatterns.h"
+#include "ui_Uabout.h"
+#include "ui_Unt_servers.h"
+#include "ui_Untabt.h"
+
+void InitKelvaraArt();
+
+QPointer<TFrm_servers> Frm_servers;
+QPointer<TAbout> About;
+QPointer<TFrm_NanNv> Frm_NanNv;
+
+namespace {
+
+// Centred, fixed size, only a close button in the title bar.
+void SetUpInformationWindow(QDialog* window) {
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+    window->setFixedSize(window->size());
+}
+
+}  // namespace
+
+TFrm_servers::TFrm_servers(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFrm_servers>()) {
+    InitKelvaraArt();
+    ui->setupUi(this);
+    using namespace kelvara::maker;
+    ui->Heading2->setText(ui->Heading2->text() + Telephone());
+    ui->Heading3->setText(ui->Heading3->text() + QqNumber());
+    ui->Heading4->setText(ui->Heading4->text() + MailAddress());
+    SetUpInformationWindow(this);
+}
+
+TFrm_servers::~TFrm_servers() = default;
+
+void TFrm_servers::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        kelvara::ui::CentreOnScreen(this);
+    }
+}
+
+TAbout::TAbout(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAbout>()) {
+    InitKelvaraArt();
+    ui->setupUi(this);
+    using namespace kelvara::maker;
+    using kelvara::ui::Face;
+    using kelvara::ui::MakeFont;
+    ui->LabelProduct->setText(ProductName());
+    ui->LabelProduct->setFont(MakeFont(Face::Kai, 16, true));
+    ui->LabelProduct->setStyleSheet(QStringLiteral("color: navy;"));
+    ui->LabelMaker->setText(MakerName());
+    ui->LabelMaker->setFont(MakeFont(Face::Kai, 12, true));
+    ui->LabelMaker->setStyleSheet(QStringLiteral("color: red;"));
+    ui->LabelContact->setText(ui->LabelContact->text() + ContactPerson());
+    ui->LabelQq->setText(ui->LabelQq->text() + QqNumber());
+    ui->LabelTel->setText(ui->LabelTel->text() + Telephone());
+    // The address is a link underlined in the highlight colour; it opens a new mail message.
+    ui->LabelMail->setTextFormat(Qt::RichText);
+    ui->LabelMail->setText(
+        ui->LabelMail->text().toHtmlEscaped() +
+        QStringLiteral("<a href=\"%1\" style=\"color: palette(highlight); text-decoration: "
+                       "underline;\">%2</a>")
+            .arg(MailLink().toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                 MailAddress().toHtmlEscaped()));
+    ui->LabelMail->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    ui->LabelMail->setOpenExternalLinks(false);
+    connect(ui->LabelMail, &QLabel::linkActivated, this,
+            [] { kelvara::ui::Guarded([] { kelvara::ui::OpenAddress(MailLink()); }); });
+    SetUpInformationWindow(this);
+}
+
+TAbout::~TAbout() = default;
+
+void TAbout::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        kelvara::ui::CentreOnScreen(this);
+    }
+}
+
+TFrm_NanNv::TFrm_NanNv(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFrm_NanNv>()) {
+    InitKelvaraArt();
+    ui->setupUi(this);
+    // The table's columns line up only with half-width Latin glyphs, as in 宋体.
+    QFont table_font = kelvara::ui::MakeFont(kelvara::ui::Face::Song, 12);
+    table_font.setFamilies({QStringLiteral("Noto Sans Mono CJK SC"), table_font.family()});
+    ui->RzMemo1->setFont(table_font);
+    SetUpInformationWindow(this);
+}
+
+TFrm_NanNv::~TFrm_NanNv() = default;
+
+void TFrm_NanNv::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        kelvara::ui::CentreOnScreen(this);
+    }
+}
