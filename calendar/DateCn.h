@@ -14,24 +14,25 @@ using Date = std::chrono::year_month_day;
 inline constexpr int kFirstYear = 1901;
 inline constexpr int kLastYear = 2050;
 
-// Lunar month x 100 + lunar day, negated for a leap month; 0 outside 1901..2050.
+// Lunar month x 100 + lunar day, negated for a leap month; 0 outside 1901..2050 and for a
+// date that does not exist (30 February).
 using LunarCode = std::int32_t;
 
 int DayOfYear(Date date);
 LunarCode LunarDate(Date date);
 int DaysInMonth(int year, int month);  // 0 for a month outside 1..12
 int DaysInMonthOf(Date date);
-Date ClampedDate(int year, int month, int day);
+Date ClampedDate(int year, int month, int day);  // day brought into 1..length of the month
 
 std::string LunarMonthName(Date date);  // 正月 .. 腊月, 闰四 for a leap month; "" outside range
 std::string LunarDayName(Date date);    // 初一 .. 三十; "" outside range
 std::string LunarFestival(Date date);
 int SolarTermIndex(int year, int month, int day);  // 1..24 or 0 (also outside 1901..2050)
 std::string SolarTermName(Date date);
-std::string SolarFestival(int day, Date date);
-std::string ZodiacName(Date date);  // 子鼠 .. 亥猪; "" outside range
+std::string SolarFestival(int day, Date date);  // "" for a day not in the date's month
+std::string ZodiacName(Date date);              // 子鼠 .. 亥猪; "" outside range
 std::string ConstellationName(Date date);
-std::string ConstellationOfDay(int day, Date date);
+std::string ConstellationOfDay(int day, Date date);  // "" for a day not in the month
 
 // Names used by the tables above, for callers that compose their own texts.
 extern const char* const kLunarMonthNames[13];  // [1..12]: 正 .. 腊
