@@ -1,0 +1,161 @@
+#include "almanac/FormHuangdao.h"
+
+#include "almanac/Glossary.h"
+#include "almanac/WindowText.h"
+#include "almanac/huangdao.h"
+#include "app/Seams.h"
+#include "app/WindowPatterns.h"
+#include "data/ConnectionStrings.h"
+#include "text/DateText.h"
+#include "text/Trim.h"
+#include "ui_FormHuangdao.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QShowEvent>
+
+#include <array>
+#include <string>
+#include <utility>
+
+QPointer<TFormHuangdao> FormHuangdao;
+
+namespace {
+
+// The nine items of the result memo: label and column, in order.
+constexpr std::array<std::pair<const char*, const char*>, 9> kItems{{
+    {"岁次:", "suici"},
+    {"每日胎神占方:", "tszf"},
+    {"五行:", "wuhang"},
+    {"冲:", "cong"},
+    {"彭祖百忌:", "pzbj"},
+    {"吉神宜趋:", "jsyq"},
+    {"宜:", "yi"},
+    {"凶神宜忌:", "xsyq"},
+    {"忌:", "ji"},
+}};
+
+}  // namespace
+
+TFormHuangdao::TFormHuangdao(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::TFormHuangdao>()) {
+    ui_->setupUi(this);
+    SYear = ui_->SYear;
+    SMonth = ui_->SMonth;
+    Sday = ui_->Sday;
+    Label1 = ui_->Label1;
+    Memo1 = ui_->Memo1;
+    Memo2 = ui_->Memo2;
+    RzBitBtn1 = ui_->RzBitBtn1;
+    RzBitBtn2 = ui_->RzBitBtn2;
+    setFixedSize(600, 464);
+    for (QComboBox* c : {SYear, SMonth, Sday}) {
+        c->setCurrentIndex(-1);
+        c->setEditText(QString());
+    }
+    Memo2->setPlainText(QString::fromStdString(kelvara::almanac::GlossaryText()));
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
+    connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
+    FormCreate();
+}
+
+TFormHuangdao::~TFormHuangdao() = default;
+
+void TFormHuangdao::FormCreate() {
+    kelvara::ui::Guarded(
+        [this] { ADOQuery1.SetConnectionString(kelvara::data::BirthConnectionString()); });
+}
+
+void TFormHuangdao::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        FormShow();
+    }
+}
+
+void TFormHuangdao::FormShow() {
+    const QDate today = QDate::currentDate();
+    const std::array<std::pair<QComboBox*, QString>, 3> fill{{
+        {SYear, today.toString(QStringLiteral("yyyy"))},
+        {SMonth, today.toString(QStringLiteral("MM"))},
+        {Sday, today.toString(QStringLiteral("dd"))},
+    }};
+    for (const auto& [combo, text] : fill) {
+        if (kelvara::almanac::Trimmed(combo->currentText()).isEmpty()) {
+            combo->setEditText(text);
+        }
+    }
+    RzBitBtn1Click();
+}
+
+void TFormHuangdao::RzBitBtn1Click() {
+    kelvara::ui::Guarded([this] { Lookup(); });
+}
+
+void TFormHuangdao::Lookup() {
+    using kelvara::text::Trim;
+    const std::string y = Trim(SYear->currentText().toStdString());
+    if (y.empty()) {
+        ShowNotice(QStringLiteral("请选择年!"));
+        return;
+    }
+    const std::string m = Trim(SMonth->currentText().toStdString());
+    if (m.empty()) {
+        ShowNotice(QStringLiteral("请选择月!"));
+        return;
+    }
+    const std::string d = Trim(Sday->currentText().toStdString());
+    if (d.empty()) {
+        ShowNotice(QStringLiteral("请选择日!"));
+        return;
+    }
+    const std::string s = y + "-" + m + "-" + d;
+    if (!kelvara::text::ParseDateText(s)) {
+        ShowNotice(QStringLiteral("请选择有效的日期!"));
+        return;
+    }
+
+    ADOQuery1.Close();
+    ADOQuery1.SetSql("Select top 1 * from huangdao where gn = #" + s + "#");
+    ADOQuery1.Open();
+    if (!ADOQuery1.HasRows()) {
+        return;
+    }
+    Label1->setText(QString::fromStdString(s + "  " + Trim(ADOQuery1.FieldByName("nn"))));
+    Memo1->clear();
+    for (std::size_t i = 0; i < kItems.size(); ++i) {
+        // Each column is read just before its line is written: an error stops the lookup with
+        // the lines before it on screen.
+        const std::string value = Trim(ADOQuery1.FieldByName(kItems[i].second));
+        Memo1->appendPlainText(QString::fromUtf8(kItems[i].first) + QString::fromStdString(value));
+        if (i + 1 < kItems.size()) {
+            Memo1->appendPlainText(QString());
+        }
+    }
+}
+
+void TFormHuangdao::RzBitBtn2Click() {
+    close();
+}
+
+void TFormHuangdao::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TFormHuangdao::FormClose() {
+    // Frees itself (WA_DeleteOnClose) and clears the reference, whichever instance closes.
+    setAttribute(Qt::WA_DeleteOnClose);
+    FormHuangdao = nullptr;
+}
+
+void OpenHuangdaoWindow(const QString& year, const QString& month, const QString& day) {
+    TFormHuangdao* window = kelvara::ui::CreateNewWindow(FormHuangdao);
+    window->SYear->setEditText(year);
+    window->SMonth->setEditText(month);
+    window->Sday->setEditText(day);
+    kelvara::ui::CentreOnScreen(window);
+    window->show();
+}

@@ -1,0 +1,51 @@
+#include "almanac/FormOnther.h"
+
+#include "almanac/huangdao.h"
+#include "app/WindowPatterns.h"
+#include "ui_FormOnther.h"
+
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+#include <QTabBar>
+
+QPointer<TFormOnther> FormOnther;
+
+TFormOnther::TFormOnther(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::TFormOnther>()) {
+    ui_->setupUi(this);
+    RzPageControl1 = ui_->RzPageControl1;
+    RzLabel1 = ui_->RzLabel1;
+    setFixedSize(380, 256);
+    // Only the body of the chosen page shows; the user cannot switch pages.
+    RzPageControl1->tabBar()->hide();
+    RzPageControl1->setDocumentMode(true);
+    for (QPlainTextEdit* memo : {ui_->RzMemo1, ui_->RzMemo2, ui_->RzMemo3, ui_->RzMemo4,
+                                 ui_->RzMemo5, ui_->RzMemo8, ui_->RzMemo7}) {
+        QPalette p = memo->palette();
+        p.setColor(QPalette::Base, p.color(QPalette::Light));
+        memo->setPalette(p);
+        memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+}
+
+TFormOnther::~TFormOnther() = default;
+
+void TFormOnther::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TFormOnther::FormClose() {
+    setAttribute(Qt::WA_DeleteOnClose);
+    FormOnther = nullptr;
+}
+
+void OpenOntherWindow(const QString& title, int page) {
+    TFormOnther* window = kelvara::ui::CreateNewWindow(FormOnther);
+    window->setWindowTitle(title);
+    window->RzPageControl1->setCurrentIndex(page);
+    kelvara::ui::CentreOnScreen(window);
+    window->show();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The omen-by-hour reference window: seven fixed pages, one shown at a time, without tabs.
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TFormOnther;
+}
+class QLabel;
+class QTabWidget;
+
+class TFormOnther : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TFormOnther(QWidget* parent = nullptr);
+    ~TFormOnther() override;
+
+    QTabWidget* RzPageControl1;
+    QLabel* RzLabel1;
+
+    void FormClose();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    std::unique_ptr<Ui::TFormOnther> ui_;
+};
+
+// The newest omen-by-hour window, cleared when any of them closes.
+extern QPointer<TFormOnther> FormOnther;
