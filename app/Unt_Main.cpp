@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "almanac/huangdao.h"
 #include "app/Fonts.h"
 #include "app/MakerInfo.h"
 #include "app/Seams.h"
@@ -213,31 +214,57 @@ void TFrmmain::RzButton58Click(QObject* /*Sender*/) {
     OpenDayAlmanac(year, month, day);
 }
 
-void TFrmmain::OpenDayAlmanac(const QString& /*year*/, const QString& /*month*/,
-                              const QString& /*day*/) {}
+void TFrmmain::OpenDayAlmanac(const QString& year, const QString& month, const QString& day) {
+    OpenHuangdaoWindow(year, month, day);
+}
 
 void TFrmmain::dxBarButton5Click(QObject* /*Sender*/) {
     kelvara::ui::RequestQuit();
     kelvara::ui::OpenAddress(kelvara::maker::HomePage());
 }
 
-void TFrmmain::RzButton57Click(QObject* /*Sender*/) {}
+void TFrmmain::RzButton57Click(QObject* /*Sender*/) {
+    OpenHuangdaoWindow();
+}
 
 void TFrmmain::dxBarButton171Click(QObject* Sender) {
     RzButton57Click(Sender);
 }
 
-void TFrmmain::RzButton1Click(QObject* /*Sender*/) {}
+void TFrmmain::RzButton1Click(QObject* Sender) {
+    // The window is titled with the caption of the pressed button.
+    if (const auto* button = qobject_cast<QAbstractButton*>(Sender)) {
+        OpenJiDayWindow(button->text());
+    } else if (const auto* action = qobject_cast<QAction*>(Sender)) {
+        OpenJiDayWindow(action->text());
+    }
+}
 
-void TFrmmain::RzButton3Click(QObject* /*Sender*/) {}
+void TFrmmain::RzButton3Click(QObject* /*Sender*/) {
+    OpenJihunDayWindow();
+}
 
-void TFrmmain::dxBarButton192Click(QObject* /*Sender*/) {}
-void TFrmmain::dxBarButton193Click(QObject* /*Sender*/) {}
-void TFrmmain::dxBarButton196Click(QObject* /*Sender*/) {}
-void TFrmmain::dxBarButton198Click(QObject* /*Sender*/) {}
-void TFrmmain::dxBarButton200Click(QObject* /*Sender*/) {}
-void TFrmmain::dxBarButton199Click(QObject* /*Sender*/) {}
-void TFrmmain::dxBarButton197Click(QObject* /*Sender*/) {}
+void TFrmmain::dxBarButton192Click(QObject* /*Sender*/) {
+    OpenOntherWindow(QStringLiteral("打喷嚏占卜吉凶"), 0);
+}
+void TFrmmain::dxBarButton193Click(QObject* /*Sender*/) {
+    OpenOntherWindow(QStringLiteral("面热测吉凶"), 1);
+}
+void TFrmmain::dxBarButton196Click(QObject* /*Sender*/) {
+    OpenOntherWindow(QStringLiteral("心惊测吉凶"), 2);
+}
+void TFrmmain::dxBarButton198Click(QObject* /*Sender*/) {
+    OpenOntherWindow(QStringLiteral("犬吠测吉凶"), 3);
+}
+void TFrmmain::dxBarButton200Click(QObject* /*Sender*/) {
+    OpenOntherWindow(QStringLiteral("眼跳测吉凶"), 4);
+}
+void TFrmmain::dxBarButton199Click(QObject* /*Sender*/) {
+    OpenOntherWindow(QStringLiteral("耳热测吉凶"), 5);
+}
+void TFrmmain::dxBarButton197Click(QObject* /*Sender*/) {
+    OpenOntherWindow(QStringLiteral("耳鸣测吉凶"), 6);
+}
 
 void TFrmmain::dxBarButton19Click(QObject* /*Sender*/) {}
 void TFrmmain::dxBarButton22Click(QObject* /*Sender*/) {}
