@@ -64,7 +64,7 @@ constexpr std::array<YearRuns, kYears> BuildRuns() {
             if (months[k] == leap) {
                 months[k + 1] = -leap;
             } else {
-                const int next = std::abs(months[k]) + 1;
+                const int next = (months[k] < 0 ? -months[k] : months[k]) + 1;
                 months[k + 1] = next == 13 ? 1 : next;
             }
         }
