@@ -44,8 +44,13 @@ TFrmmain::TFrmmain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/art/kelvara.png")));
+    // 22 pixels high over a background picture; the CJK font's line height needs slim items.
     ui->dxBarManager1Bar1->setFixedHeight(22);
-    ui->dxBarManager1Bar1->setObjectName(QStringLiteral("dxBarManager1Bar1"));
+    ui->dxBarManager1Bar1->setStyleSheet(QStringLiteral(
+        "QMenuBar { border-image: url(:/art/menubar.png) 0 0 0 0 stretch stretch; }"
+        "QMenuBar::item { padding: 1px 7px; margin: 0; background: transparent; color: #fdf0c8; }"
+        "QMenuBar::item:selected, QMenuBar::item:pressed { background: rgba(255, 220, 130, 90); "
+        "}"));
     ui->RzStatusBar1->setFixedHeight(20);
     ui->RzStatusBar1->setSizeGripEnabled(false);
 

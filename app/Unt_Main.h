@@ -65,14 +65,14 @@ class TFrmmain : public QMainWindow {
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Opens the daily almanac window on the given, already checked, texts.
+    virtual void OpenDayAlmanac(const QString& year, const QString& month, const QString& day);
 
   private:
     using Handler = void (TFrmmain::*)(QObject*);
     static Handler FindHandler(const QString& name);
     void BindHandlers();
     void SetDefaultDate(QComboBox* box, const QString& text);
-    // Opens the daily almanac window on the given, already checked, texts.
-    void OpenDayAlmanac(const QString& year, const QString& month, const QString& day);
 
     std::unique_ptr<Ui::TFrmmain> ui;
     bool sized_ = false;
