@@ -1,0 +1,330 @@
+// The perpetual calendar window, offscreen: cell layout, month contents and colours, the spin
+// buttons, the selected day across months, "今天" and closing on deactivation.
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <chrono>
+
+#include "app/WindowPatterns.h"
+#include "calendar/DateWin.h"
+#include "calendar/SpinButton.h"
+
+using namespace std::chrono;
+using kelvara::ui::SpinButton;
+
+namespace {
+
+const QColor kBlack(0, 0, 0);
+const QColor kDarkGreen(0, 64, 0);
+const QColor kRed(255, 0, 0);
+const QColor kOrange(255, 128, 0);
+const QColor kBlue(83, 83, 255);
+
+template <class T>
+T* Find(QWidget* window, const char* name) {
+    T* widget = window->findChild<T*>(QString::fromLatin1(name));
+    if (widget == nullptr) {
+        qFatal("no widget %s", name);
+    }
+    return widget;
+}
+
+QColor TextColour(const QLabel* label) {
+    return label->palette().color(QPalette::WindowText);
+}
+
+// The cell (0-based) that shows day d of a month whose first day is in cell `first`.
+std::size_t CellOf(int first, int d) {
+    return static_cast<std::size_t>(first + d - 1);
+}
+
+}  // namespace
+
+class CalendarWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void cleanup() {
+        delete window_;
+        kelvara::calendar::SetTodayForTesting(std::nullopt);
+    }
+
+    void Window() {
+        Open(2000y / February / 15d);
+        QCOMPARE(window_->windowTitle(), QStringLiteral("Tessel日历"));
+        QCOMPARE(window_->size(), QSize(331, 285));
+        // Every cell pair lies on the grid: day at (14 + 42c, 56 + 32r), lunar 17 px lower.
+        for (std::size_t i = 0; i < TFRM_Date::kCellCount; ++i) {
+            const int column = static_cast<int>(i % 7);
+            const int row = static_cast<int>(i / 7);
+            QCOMPARE(window_->DayCells()[i]->geometry(),
+                     QRect(14 + 42 * column, 56 + 32 * row, 36, 16));
+            QCOMPARE(window_->LunarCells()[i]->geometry(),
+                     QRect(13 + 42 * column, 73 + 32 * row, 36, 12));
+        }
+        // Weekday heads: Sunday and Saturday red, in order 日 一 ... 六.
+        const char* heads[] = {"Label2", "Label3", "Label4", "Label6",
+                               "Label5", "Label8", "Label7"};
+        for (int i = 0; i < 7; ++i) {
+            auto* head = Find<QLabel>(window_, heads[i]);
+            QCOMPARE(head->geometry(), QRect(19 + 40 * i, 40, 36, 12));
+            auto* foot = Find<QLabel>(window_, qPrintable(QStringLiteral("Label%1").arg(9 + i)));
+            QCOMPARE(foot->text(), head->text());
+        }
+        QCOMPARE(Find<QLabel>(window_, "Label2")->text(), QStringLiteral("星期日"));
+        QCOMPARE(Find<QLabel>(window_, "Label7")->text(), QStringLiteral("星期六"));
+        QCOMPARE(Find<SpinButton>(window_, "UpDown1")->geometry(), QRect(221, 10, 16, 24));
+        QCOMPARE(Find<SpinButton>(window_, "UpDown2")->geometry(), QRect(61, 10, 16, 24));
+        QVERIFY(Find<SpinButton>(window_, "UpDown1")->isVisible());
+        QVERIFY(Find<SpinButton>(window_, "UpDown2")->isVisible());
+        // The grid is drawn above the watermarks and the selection.
+        const QObjectList& children = window_->children();
+        QVERIFY(children.indexOf(window_->DayCells()[0]) >
+                children.indexOf(Find<QWidget>(window_, "Shape2")));
+        QVERIFY(children.indexOf(window_->LunarCells()[0]) >
+                children.indexOf(Find<QWidget>(window_, "Label16")));
+    }
+
+    void MonthLayouts_data() {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("first_cell");  // 0-based cell of day 1
+        QTest::addColumn<int>("days");
+        QTest::newRow("2000-02 begins on a Tuesday") << 2000 << 2 << 2 << 29;
+        QTest::newRow("2000-01 31 days from Saturday") << 2000 << 1 << 6 << 31;
+        QTest::newRow("2009-02 four full rows") << 2009 << 2 << 0 << 28;
+        QTest::newRow("2001-05") << 2001 << 5 << 2 << 31;
+    }
+    void MonthLayouts() {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(int, first_cell);
+        QFETCH(int, days);
+        Open(std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / 1d);
+        for (std::size_t i = 0; i < TFRM_Date::kCellCount; ++i) {
+            const int d = static_cast<int>(i) - first_cell + 1;
+            const bool shown = d >= 1 && d <= days;
+            QCOMPARE(window_->DayCells()[i]->isVisible(), shown);
+            QCOMPARE(window_->LunarCells()[i]->isVisible(), shown);
+            if (shown) {
+                QCOMPARE(window_->DayCells()[i]->text(), QString::number(d));
+                QCOMPARE(TextColour(window_->DayCells()[i]), kBlack);
+                QCOMPARE(window_->DayCells()[i]->property("tag").toInt(), d);
+                QVERIFY(!window_->LunarCells()[i]->text().isEmpty());
+            }
+        }
+        QCOMPARE(Find<QLabel>(window_, "Label1")->text(), QString::number(year));
+        QCOMPARE(Find<QLabel>(window_, "Label20")->text(), QString::number(year));
+        QCOMPARE(Find<QLabel>(window_, "Label17")->text(), QString::number(month));
+        QCOMPARE(Find<QLabel>(window_, "Label16")->text(), QString::number(month));
+    }
+
+    void LunarTextsAndColours_data() {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("除夕") << 2000 << 2 << 4 << "除夕" << kOrange;
+        QTest::newRow("春节") << 2000 << 2 << 5 << "春节" << kOrange;
+        QTest::newRow("初三") << 2000 << 2 << 7 << "初三" << kDarkGreen;
+        QTest::newRow("元宵节") << 2000 << 2 << 19 << "元宵节" << kOrange;
+        QTest::newRow("劳动节") << 2001 << 5 << 1 << "劳动节" << kOrange;
+        QTest::newRow("青年节") << 2001 << 5 << 4 << "青年节" << kOrange;
+        QTest::newRow("立夏") << 2001 << 5 << 5 << "立夏" << kBlue;
+        QTest::newRow("母亲节") << 2001 << 5 << 13 << "母亲节" << kOrange;
+        QTest::newRow("小满") << 2001 << 5 << 21 << "小满" << kBlue;
+        QTest::newRow("leap month on its first day") << 2001 << 5 << 23 << "闰四" << kRed;
+    }
+    void LunarTextsAndColours() {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(int, day);
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+        const auto first =
+            std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)};
+        Open(first / 1d);
+        const int first_cell = static_cast<int>(weekday{sys_days{first / 1d}}.c_encoding());
+        const QLabel* lunar = window_->LunarCells()[CellOf(first_cell, day)];
+        QCOMPARE(lunar->text(), text);
+        QCOMPARE(TextColour(lunar), colour);
+    }
+
+    void SelectedDayAndHeader() {
+        Open(2000y / February / 15d);
+        const QLabel* day15 = window_->DayCells()[CellOf(2, 15)];
+        QCOMPARE(Find<QWidget>(window_, "Shape2")->pos(), QPoint(day15->x() - 1, day15->y() + 1));
+        QCOMPARE(Find<QLabel>(window_, "Label21")->text(), QStringLiteral("辰龙"));
+        QCOMPARE(Find<QLabel>(window_, "Label22")->text(), QStringLiteral("水瓶座"));
+        QCOMPARE(SelYear, 2000);
+        QCOMPARE(SelMonth, 2);
+        QCOMPARE(SelDay, 15);
+    }
+
+    void SpinEdges_data() {
+        QTest::addColumn<int>("start_year");
+        QTest::addColumn<int>("start_month");
+        QTest::addColumn<QString>("spin");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::newRow("December up stays") << 2024 << 12 << "UpDown2" << true << 2024 << 12;
+        QTest::newRow("January down stays") << 2024 << 1 << "UpDown2" << false << 2024 << 1;
+        QTest::newRow("month up") << 2024 << 11 << "UpDown2" << true << 2024 << 12;
+        QTest::newRow("2050 up stays") << 2050 << 6 << "UpDown1" << true << 2050 << 6;
+        QTest::newRow("1901 down stays") << 1901 << 6 << "UpDown1" << false << 1901 << 6;
+        QTest::newRow("year down") << 2050 << 6 << "UpDown1" << false << 2049 << 6;
+    }
+    void SpinEdges() {
+        QFETCH(int, start_year);
+        QFETCH(int, start_month);
+        QFETCH(QString, spin);
+        QFETCH(bool, up);
+        QFETCH(int, year);
+        QFETCH(int, month);
+        Open(std::chrono::year{start_year} /
+             std::chrono::month{static_cast<unsigned>(start_month)} / 10d);
+        auto* button = window_->findChild<SpinButton*>(spin);
+        QTest::mouseClick(up ? button->upButton() : button->downButton(), Qt::LeftButton);
+        QCOMPARE(Find<QLabel>(window_, "Label1")->text(), QString::number(year));
+        QCOMPARE(Find<QLabel>(window_, "Label17")->text(), QString::number(month));
+        QCOMPARE(SelYear, year);
+        QCOMPARE(SelMonth, month);
+    }
+
+    // SelDay 31 survives a 28-day February: the 28th is highlighted with its sign, and March
+    // highlights the 31st again.
+    void SelDaySurvivesShortMonths() {
+        Open(2001y / January / 31d);
+        auto* months = Find<SpinButton>(window_, "UpDown2");
+        QWidget* shape = Find<QWidget>(window_, "Shape2");
+        months->stepUp();  // February 2001 begins on a Thursday (cell 4)
+        const QLabel* feb28 = window_->DayCells()[CellOf(4, 28)];
+        QCOMPARE(shape->pos(), QPoint(feb28->x() - 1, feb28->y() + 1));
+        QCOMPARE(Find<QLabel>(window_, "Label22")->text(), QStringLiteral("双鱼座"));
+        QCOMPARE(SelDay, 31);
+        months->stepUp();  // March 2001 begins on a Thursday too
+        const QLabel* mar31 = window_->DayCells()[CellOf(4, 31)];
+        QCOMPARE(shape->pos(), QPoint(mar31->x() - 1, mar31->y() + 1));
+        QCOMPARE(Find<QLabel>(window_, "Label22")->text(), QStringLiteral("白羊座"));
+    }
+
+    // A click selects the day and moves the highlight but redraws nothing.
+    void DayClickMovesHighlightOnly() {
+        Open(2000y / February / 15d);
+        QWidget* shape = Find<QWidget>(window_, "Shape2");
+        QLabel* day3 = window_->DayCells()[CellOf(2, 3)];
+        QTest::mouseClick(day3, Qt::LeftButton);
+        QCOMPARE(shape->pos(), QPoint(day3->x() - 1, day3->y() + 1));
+        QCOMPARE(SelDay, 3);
+        QVERIFY(window_->SelectedDate() == 2000y / February / 3d);
+        QCOMPARE(Find<QLabel>(window_, "Label22")->text(),
+                 QStringLiteral("水瓶座"));  // of the 15th
+
+        QLabel* lunar20 = window_->LunarCells()[CellOf(2, 20)];
+        QTest::mouseClick(lunar20, Qt::LeftButton);
+        const QLabel* day20 = window_->DayCells()[CellOf(2, 20)];
+        QCOMPARE(shape->pos(), QPoint(day20->x() - 1, day20->y() + 1));
+        QCOMPARE(SelDay, 20);
+        QVERIFY(window_->SelectedDate() == 2000y / February / 20d);
+        QCOMPARE(Find<QLabel>(window_, "Label22")->text(), QStringLiteral("水瓶座"));
+    }
+
+    void LabelClicksSwapSpinButtons() {
+        Open(2000y / February / 15d);
+        auto* years = Find<SpinButton>(window_, "UpDown1");
+        auto* months = Find<SpinButton>(window_, "UpDown2");
+        QTest::mouseClick(Find<QLabel>(window_, "Label1"), Qt::LeftButton);
+        QVERIFY(years->isVisible() && !months->isVisible());
+        QTest::mouseClick(Find<QLabel>(window_, "Label17"), Qt::LeftButton);
+        QVERIFY(!years->isVisible() && months->isVisible());
+    }
+
+    void TodayReturnsToCurrentDate() {
+        Open(2024y / March / 9d);
+        Find<SpinButton>(window_, "UpDown1")->stepDown();
+        Find<SpinButton>(window_, "UpDown2")->stepDown();
+        QTest::mouseClick(window_->DayCells()[CellOf(3, 20)], Qt::LeftButton);  // Feb 2023
+        QCOMPARE(Find<QLabel>(window_, "Label1")->text(), QStringLiteral("2023"));
+        QTest::mouseClick(Find<QLabel>(window_, "StaticText1"), Qt::LeftButton);
+        QCOMPARE(Find<QLabel>(window_, "Label1")->text(), QStringLiteral("2024"));
+        QCOMPARE(Find<QLabel>(window_, "Label17")->text(), QStringLiteral("3"));
+        QCOMPARE(Find<SpinButton>(window_, "UpDown1")->position(), 2024);
+        QCOMPARE(Find<SpinButton>(window_, "UpDown2")->position(), 3);
+        QCOMPARE(SelDay, 9);
+        QVERIFY(window_->SelectedDate() == 2024y / March / 9d);
+    }
+
+    // A current date outside 1901..2050 opens on the nearest end of the range.
+    void TodayOutsideRange_data() {
+        QTest::addColumn<int>("today_year");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("day");
+        QTest::newRow("before") << 1899 << 1901 << 1 << 1;
+        QTest::newRow("after") << 2051 << 2050 << 12 << 31;
+    }
+    void TodayOutsideRange() {
+        QFETCH(int, today_year);
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(int, day);
+        Open(std::chrono::year{today_year} / June / 15d);
+        QCOMPARE(Find<QLabel>(window_, "Label1")->text(), QString::number(year));
+        QCOMPARE(Find<QLabel>(window_, "Label17")->text(), QString::number(month));
+        QCOMPARE(SelDay, day);
+        QCOMPARE(Find<SpinButton>(window_, "UpDown1")->position(), year);
+        const auto shown =
+            std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)};
+        const int first = static_cast<int>(weekday{sys_days{shown / 1d}}.c_encoding());
+        const QLabel* selected = window_->DayCells()[CellOf(first, day)];
+        QCOMPARE(Find<QWidget>(window_, "Shape2")->pos(),
+                 QPoint(selected->x() - 1, selected->y() + 1));
+    }
+
+    // Opened by the command's pattern, the window closes as soon as another window is active.
+    void ClosesWhenDeactivated() {
+        kelvara::calendar::SetTodayForTesting(2024y / March / 9d);
+        QWidget other;
+        bool closed_by_deactivation = false;
+        QTimer::singleShot(0, [&] {
+            QVERIFY(FRM_Date && FRM_Date->isVisible());
+            other.show();
+            QApplication::setActiveWindow(&other);
+            QEvent deactivate(QEvent::WindowDeactivate);
+            if (FRM_Date->isVisible()) {
+                QApplication::sendEvent(FRM_Date, &deactivate);
+            }
+            closed_by_deactivation = !FRM_Date->isVisible();
+            if (!closed_by_deactivation) {
+                FRM_Date->close();
+            }
+        });
+        kelvara::ui::ShowOneInstanceModal(FRM_Date);
+        QVERIFY(closed_by_deactivation);
+        // The instance lives on, hidden, until the next opening destroys it.
+        QVERIFY(FRM_Date);
+        QPointer<TFRM_Date> first = FRM_Date;
+        QTimer::singleShot(0, [] { FRM_Date->close(); });
+        kelvara::ui::ShowOneInstanceModal(FRM_Date);
+        QVERIFY(!first);
+        QVERIFY(FRM_Date);
+        window_ = FRM_Date;
+    }
+
+  private:
+    void Open(year_month_day today) {
+        kelvara::calendar::SetTodayForTesting(today);
+        window_ = new TFRM_Date;
+        window_->show();
+    }
+
+    QPointer<TFRM_Date> window_;
+};
+
+QTEST_MAIN(CalendarWindowTest)
+#include "calendar_ui_test.moc"
