@@ -182,9 +182,10 @@ void TFRM_Date::ShowMonth(DateCn::Date date) {
     ui_->Label21->setText(QString::fromStdString(DateCn::ZodiacName(date)));
 
     const QFont day_font = MakeFont(Face::ArialBlack, kDayNumberPixels);
+    // Every cell starts hidden and is shown once filled. Visibility is applied at the end, so
+    // cells that stay on screen from month to month are not hidden and shown again.
+    std::array<bool, kCellCount> filled{};
     for (std::size_t i = 0; i < kCellCount; ++i) {
-        day_cells_[i]->hide();
-        lunar_cells_[i]->hide();
         SetTextColour(lunar_cells_[i], kDayNumberColour);
         SetTextColour(day_cells_[i], kDayNumberColour);
         day_cells_[i]->setFont(day_font);
@@ -216,10 +217,13 @@ void TFRM_Date::ShowMonth(DateCn::Date date) {
                 ui_->Label22->setText(
                     QString::fromStdString(DateCn::ConstellationOfDay(d, this_day)));
             }
-            day_label->show();
-            lunar_label->show();
+            filled[cell] = true;
         }
     } catch (...) {
+    }
+    for (std::size_t i = 0; i < kCellCount; ++i) {
+        day_cells_[i]->setVisible(filled[i]);
+        lunar_cells_[i]->setVisible(filled[i]);
     }
 }
 

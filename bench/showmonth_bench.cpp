@@ -1,0 +1,54 @@
+// The perpetual calendar's ShowMonth, which runs on every press of a spin button: filling the
+// 37 cell pairs and the header for one month, on a window shown offscreen.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <chrono>
+
+#include "calendar/DateWin.h"
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "showmonth_bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// Every month of 1901..2050 in turn, the 31st asked for (clamped like the spin buttons do).
+void BM_ShowMonth(benchmark::State& state) {
+    App();
+    TFRM_Date window;
+    window.show();
+    int index = 0;
+    for (auto _ : state) {
+        const int year = DateCn::kFirstYear + index / 12;
+        const int month = index % 12 + 1;
+        window.ShowMonth(DateCn::ClampedDate(year, month, 31));
+        index = (index + 1) % ((DateCn::kLastYear - DateCn::kFirstYear + 1) * 12);
+    }
+}
+BENCHMARK(BM_ShowMonth)->Unit(benchmark::kMicrosecond);
+
+// The same with the window painted afterwards, as the user sees it.
+void BM_ShowMonthAndPaint(benchmark::State& state) {
+    App();
+    TFRM_Date window;
+    window.show();
+    int index = 0;
+    for (auto _ : state) {
+        const int year = DateCn::kFirstYear + index / 12;
+        window.ShowMonth(DateCn::ClampedDate(year, index % 12 + 1, 31));
+        benchmark::DoNotOptimize(window.grab());
+        index = (index + 1) % ((DateCn::kLastYear - DateCn::kFirstYear + 1) * 12);
+    }
+}
+BENCHMARK(BM_ShowMonthAndPaint)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
