@@ -1,5 +1,7 @@
 #include <QShowEvent>
 
+#include <algorithm>
+
 #include "app/Fonts.h"
 #include "app/MakerInfo.h"
 #include "app/Seams.h"
@@ -75,6 +77,15 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAbou
     ui->LabelMail->setOpenExternalLinks(false);
     connect(ui->LabelMail, &QLabel::linkActivated, this,
             [] { kelvara::ui::Guarded([] { kelvara::ui::OpenAddress(MailLink()); }); });
+    // A longer name or address than the layout was drawn for widens the window instead of
+    // being cut off.
+    int needed = width();
+    for (QLabel* label : {ui->LabelProduct, ui->LabelMaker, ui->LabelContact, ui->LabelQq,
+                          ui->LabelTel, ui->LabelMail}) {
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+        needed = std::max(needed, label->x() + label->width() + 4);
+    }
+    resize(needed, height());
     SetUpInformationWindow(this);
 }
 

@@ -18,6 +18,11 @@
 #include "app/Unt_servers.h"
 #include "app/Untabt.h"
 #include "app/WindowPatterns.h"
+#include "calendar/DateWin.h"
+#include "divination/FrmQQhm.h"
+#include "divination/FrmWangming.h"
+#include "divination/Frm_SJcs.h"
+#include "divination/Frm_onther.h"
 #include "text/DateText.h"
 #include "text/Trim.h"
 #include "ui_Unt_Main.h"
@@ -62,6 +67,8 @@ TFrmmain::TFrmmain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
         button->setFont(bold_green);
         button->setStyleSheet(QStringLiteral("color: #0a7a1e;"));
     }
+
+    ui->ImageBanner->setStyleSheet(QStringLiteral("QLabel { color: #fdf0c8; }"));
 
     auto* pane = new QLabel(this);
     pane->setObjectName(QStringLiteral("RzStatusPane1"));
@@ -271,11 +278,21 @@ void TFrmmain::dxBarButton197Click(QObject* /*Sender*/) {
     OpenOntherWindow(QStringLiteral("耳鸣测吉凶"), 6);
 }
 
-void TFrmmain::dxBarButton19Click(QObject* /*Sender*/) {}
-void TFrmmain::dxBarButton22Click(QObject* /*Sender*/) {}
-void TFrmmain::dxBarButton23Click(QObject* /*Sender*/) {}
-void TFrmmain::dxBarButton82Click(QObject* /*Sender*/) {}
-void TFrmmain::dxBarButton43Click(QObject* /*Sender*/) {}
+void TFrmmain::dxBarButton19Click(QObject* /*Sender*/) {
+    kelvara::ui::ShowOneInstanceModal(Frm_SJcs);
+}
+void TFrmmain::dxBarButton22Click(QObject* /*Sender*/) {
+    kelvara::ui::ShowOneInstanceModal(FrmQQhm);
+}
+void TFrmmain::dxBarButton23Click(QObject* /*Sender*/) {
+    kelvara::ui::ShowOneInstanceModal(Frm_onther);
+}
+void TFrmmain::dxBarButton82Click(QObject* /*Sender*/) {
+    kelvara::ui::ShowOneInstanceModal(FrmWangming);
+}
+void TFrmmain::dxBarButton43Click(QObject* /*Sender*/) {
+    kelvara::ui::ShowOneInstanceModal(FRM_Date);
+}
 
 void TFrmmain::dxBarButton39Click(QObject* /*Sender*/) {
     kelvara::ui::ShowOneInstanceModal(Frm_NanNv);

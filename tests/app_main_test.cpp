@@ -705,6 +705,30 @@ class AppShellTest : public QObject {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // With KELVARA_SCREENSHOT_DIR set, saves pictures of the main window and the information
+    // windows there, for a look at the glyphs and the artwork (run under Xvfb with LANG=C.UTF-8).
+    void screenshots() {
+        const QString dir = qEnvironmentVariable("KELVARA_SCREENSHOT_DIR");
+        if (dir.isEmpty()) {
+            QSKIP("KELVARA_SCREENSHOT_DIR is not set");
+        }
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        QVERIFY(window_->grab().save(dir + QStringLiteral("/main.png")));
+        const auto grab_modal = [&](const QString& file) {
+            WhenModal([file](QWidget* shown) {
+                (void)QTest::qWaitForWindowExposed(shown);
+                shown->grab().save(file);
+            });
+        };
+        grab_modal(dir + QStringLiteral("/servers.png"));
+        MenuItem(bar_, QStringLiteral("服务(&F)"), QStringLiteral("客户服务"))->trigger();
+        grab_modal(dir + QStringLiteral("/about.png"));
+        MenuItem(bar_, QStringLiteral("帮助(&H)"), QStringLiteral("关于系统"))->trigger();
+        grab_modal(dir + QStringLiteral("/nannv.png"));
+        MenuItem(bar_, QStringLiteral("工具(&G)"), QStringLiteral("生男生女"))->trigger();
+    }
+
     void escapedExceptionIsReportedNotFatal() {
         ThrowingObject target;
         QEvent event(QEvent::User);

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Regenerates the artwork: writes the SVG sources, then renders the PNGs the program embeds.
+# Needs python3, g++, Qt 6 (qt6-base-dev, qt6-svg-dev) and fonts-noto-cjk.
+set -euo pipefail
+cd "$(dirname "$0")"
+python3 make_svg.py
+tool=$(mktemp -d)/render_art
+g++ -std=c++17 -fPIC render_art.cpp -o "$tool" $(pkg-config --cflags --libs Qt6Gui Qt6Svg)
+while read -r name width height; do
+    QT_QPA_PLATFORM=offscreen "$tool" "$name.svg" "../$name.png" "$width" "$height"
+done <<'SIZES'
+banner 800 81
+menubar 800 22
+centre 614 470
+about 153 149
+icon_market 41 41
+icon_phone 41 41
+icon_chat 41 41
+icon_mail 41 41
+kelvara 128 128
+SIZES
+rm -rf "$(dirname "$tool")"
