@@ -10,10 +10,16 @@
 
 QPointer<TFrmJihunDay> FrmJihunDay;
 
+// The banner lives in the module's resources, which a static library must register itself.
+static void InitAlmanacResources() {
+    Q_INIT_RESOURCE(almanac);
+}
+
 TFrmJihunDay::TFrmJihunDay(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TFrmJihunDay>()) {
+    InitAlmanacResources();
     ui_->setupUi(this);
     SYear = ui_->SYear;
     SMonth = ui_->SMonth;

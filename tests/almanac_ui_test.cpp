@@ -1,0 +1,518 @@
+// The almanac day windows offscreen: the daily almanac's lookup against small fixture
+// databases and the generated file, the omen pages, the activity-day and wedding-day windows
+// with their search, and printing the result memo to a PDF file.
+#include "almanac/FormHuangdao.h"
+#include "almanac/FormOnther.h"
+#include "almanac/FrmJiDay.h"
+#include "almanac/FrmJihunDay.h"
+#include "almanac/Glossary.h"
+#include "almanac/MemoPrinter.h"
+#include "almanac/huangdao.h"
+#include "app/Fonts.h"
+#include "app/Seams.h"
+#include "data/ConnectionStrings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include <functional>
+
+namespace {
+
+const char* const kColumns =
+    "gn text, nn text, suici text, tszf text, wuhang text, cong text, pzbj text, jsyq text, "
+    "yi text, xsyq text, ji text";
+
+// Writes a VeyoBirth.dll with the given table definition and rows into dir.
+void MakeDb(const QString& dir, const QString& create, const QString& inserts) {
+    sqlite3* db = nullptr;
+    const QByteArray path = (dir + QStringLiteral("/VeyoBirth.dll")).toUtf8();
+    QCOMPARE(sqlite3_open(path.constData(), &db), SQLITE_OK);
+    const QByteArray sql = (create + QLatin1Char(';') + inserts).toUtf8();
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error);
+    const QString message = error ? QString::fromUtf8(error) : QString();
+    sqlite3_free(error);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+}
+
+QStringList MemoLines(const QPlainTextEdit* memo) {
+    return memo->toPlainText().split(QLatin1Char('\n'));
+}
+
+// Runs `inspect` on the modal window once it shows, then closes it; returns after the modal
+// loop has ended, so a failed check never leaves a window open.
+template <class W>
+void WhileModal(QPointer<W>& ref, const std::function<void(W&)>& inspect,
+                const std::function<void()>& open) {
+    QTimer::singleShot(0, [&] {
+        if (W* w = ref.data()) {
+            inspect(*w);
+            w->close();
+        }
+    });
+    open();
+}
+
+}  // namespace
+
+class AlmanacUiTest : public QObject {
+    Q_OBJECT
+
+  private:
+    kelvara::ui::SeamRecorder seams_;
+    QTemporaryDir dir_;
+
+    // A fresh daily almanac window on the texts, already looked up by its show.
+    TFormHuangdao* Open(const QString& y, const QString& m, const QString& d) {
+        OpenHuangdaoWindow(y, m, d);
+        return FormHuangdao.data();
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        kelvara::ui::SetSeamRecorder(&seams_);
+        MakeDb(dir_.path(),
+               QStringLiteral("create table huangdao(%1)").arg(QLatin1String(kColumns)),
+               QStringLiteral(
+                   "insert into huangdao values"
+                   "('2024-01-05','  农历冬月廿四 星期五 天牢黑道日 鬼宿 ','癸卯年 甲子月 戊辰日',"
+                   "'房床栖外正南','大林木 定执位','冲狗(壬戌)煞南','戊不受田 辰不哭泣',"
+                   "'  天德 月德','祭祀 开市','   ','嫁娶');"
+                   "insert into huangdao(gn, nn) values ('2024-02-05', '农历腊月廿六')"));
+        kelvara::data::SetProgramDirectoryForTesting(dir_.path().toStdString());
+    }
+    void init() { seams_.clear(); }
+    void cleanup() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            w->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void cleanupTestCase() {
+        kelvara::data::SetProgramDirectoryForTesting("");
+        kelvara::ui::SetSeamRecorder(nullptr);
+    }
+
+    void lookup_data() {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("no year") << ""
+                                 << "01"
+                                 << "05"
+                                 << "请选择年!"
+                                 << "";
+        QTest::newRow("blank month") << "2024"
+                                     << "  "
+                                     << "05"
+                                     << "请选择月!"
+                                     << "";
+        QTest::newRow("no day") << "2024"
+                                << "01"
+                                << ""
+                                << "请选择日!"
+                                << "";
+        QTest::newRow("30 February") << "2024"
+                                     << "02"
+                                     << "30"
+                                     << "请选择有效的日期!"
+                                     << "";
+        QTest::newRow("letter") << "2024"
+                                << "0a"
+                                << "05"
+                                << "请选择有效的日期!"
+                                << "";
+        QTest::newRow("leading zeros") << "2024"
+                                       << "01"
+                                       << "05"
+                                       << ""
+                                       << "Select top 1 * from huangdao where gn = #2024-01-05#";
+        QTest::newRow("no leading zeros") << "2024"
+                                          << "1"
+                                          << "5"
+                                          << ""
+                                          << "Select top 1 * from huangdao where gn = #2024-1-5#";
+        QTest::newRow("padded") << " 2024 "
+                                << "\t01"
+                                << "05 "
+                                << ""
+                                << "Select top 1 * from huangdao where gn = #2024-01-05#";
+    }
+    void lookup() {
+        QFETCH(QString, year);
+        QFETCH(QString, month);
+        QFETCH(QString, day);
+        QFETCH(QString, notice);
+        QFETCH(QString, sql);
+        TFormHuangdao w;
+        w.SYear->setEditText(year);
+        w.SMonth->setEditText(month);
+        w.Sday->setEditText(day);
+        w.RzBitBtn1->click();
+        QCOMPARE(seams_.notices, notice.isEmpty() ? QStringList() : QStringList{notice});
+        QVERIFY(seams_.errors.isEmpty());
+        QCOMPARE(QString::fromStdString(w.ADOQuery1.Sql()), sql);
+        if (notice.isEmpty()) {
+            const QString s = Trimmed(year) + '-' + Trimmed(month) + '-' + Trimmed(day);
+            QCOMPARE(w.Label1->text(), s + QStringLiteral("  农历冬月廿四 星期五 天牢黑道日 鬼宿"));
+            QCOMPARE(MemoLines(w.Memo1),
+                     QStringList({"岁次:癸卯年 甲子月 戊辰日", "", "每日胎神占方:房床栖外正南", "",
+                                  "五行:大林木 定执位", "", "冲:冲狗(壬戌)煞南", "",
+                                  "彭祖百忌:戊不受田 辰不哭泣", "", "吉神宜趋:天德 月德", "",
+                                  "宜:祭祀 开市", "", "凶神宜忌:", "", "忌:嫁娶"}));
+        } else {
+            QCOMPARE(w.Label1->text(), QString());
+            QCOMPARE(w.Memo1->toPlainText(), QString());
+        }
+    }
+
+    void lookupWithoutRowKeepsEarlierDay() {
+        TFormHuangdao* w = Open("2024", "01", "05");
+        QVERIFY(w && w->isVisible());
+        const QString memo = w->Memo1->toPlainText();
+        w->SYear->setEditText("2035");  // outside the list and the table: accepted, no row
+        w->RzBitBtn1->click();
+        QCOMPARE(w->Label1->text().left(12), QStringLiteral("2024-01-05  "));
+        QCOMPARE(w->Memo1->toPlainText(), memo);
+        QVERIFY(seams_.notices.isEmpty() && seams_.errors.isEmpty());
+        // A row of nulls: every label alone on its line.
+        w->SYear->setEditText("2024");
+        w->SMonth->setEditText("2");
+        w->RzBitBtn1->click();
+        QCOMPARE(w->Label1->text(), QStringLiteral("2024-2-05  农历腊月廿六"));
+        QCOMPARE(MemoLines(w->Memo1).size(), 17);
+        QCOMPARE(MemoLines(w->Memo1).last(), QStringLiteral("忌:"));
+    }
+
+    void opensOnTodayAndFreesOnClose() {
+        const QDate today = QDate::currentDate();
+        OpenHuangdaoWindow();
+        QPointer<TFormHuangdao> first = FormHuangdao;
+        QVERIFY(first && first->isVisible());
+        QCOMPARE(first->windowTitle(), QStringLiteral("黄道吉日"));
+        QCOMPARE(first->size(), QSize(600, 464));
+        QCOMPARE(first->SYear->currentText(), today.toString("yyyy"));
+        QCOMPARE(first->SMonth->currentText(), today.toString("MM"));
+        QCOMPARE(first->Sday->currentText(), today.toString("dd"));
+        QCOMPARE(first->SYear->count(), 12);
+        QCOMPARE(first->Sday->itemText(0), QStringLiteral("01"));
+        // Lines of the glossary as stored: 32 entries, two of them over two lines.
+        const QStringList glossary = MemoLines(first->Memo2);
+        QCOMPARE(glossary.size(), 34);
+        QCOMPARE(glossary.first(), QStringLiteral("嫁娶 ：男娶女嫁，举行结婚大典的吉日 "));
+        QCOMPARE(glossary.last(), QStringLiteral("挂匾 ：指悬挂招牌或各种匾额"));
+        QVERIFY(first->Memo2->isReadOnly() && !first->Memo1->isReadOnly());
+
+        TFormHuangdao* second = Open("2024", "01", "05");
+        QVERIFY(second != first.data() && first->isVisible());
+        first->RzBitBtn2->click();
+        QCOMPARE(FormHuangdao.data(), nullptr);  // cleared by any closing
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first.isNull());
+        second->Sday->setEditText("5");
+        second->RzBitBtn1->click();
+        QVERIFY(second->Label1->text().startsWith("2024-01-5  "));
+    }
+
+    void dataErrorsAreReportedAndKeepWhatWasWritten() {
+        QTemporaryDir broken;
+        kelvara::data::SetProgramDirectoryForTesting(broken.path().toStdString());
+        // Missing file: reported with its name, the window still opens, nothing is created.
+        TFormHuangdao* w = Open("2024", "01", "05");
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(seams_.errors.size(), 1);
+        QVERIFY2(seams_.errors[0].contains("VeyoBirth.dll"), qPrintable(seams_.errors[0]));
+        QVERIFY(!QFile::exists(broken.path() + "/VeyoBirth.dll"));
+
+        // Not a database at all.
+        QFile junk(broken.path() + "/VeyoBirth.dll");
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+        junk.close();
+        seams_.clear();
+        w->RzBitBtn1->click();
+        QCOMPARE(seams_.errors.size(), 1);
+        QVERIFY(seams_.errors[0].contains("VeyoBirth.dll"));
+
+        // Without pzbj: the overview and the first four items stay, each with its empty line.
+        QVERIFY(junk.remove());
+        MakeDb(
+            broken.path(),
+            "create table huangdao(gn text, nn text, suici text, tszf text, wuhang text, "
+            "cong text, jsyq text, yi text, xsyq text, ji text)",
+            "insert into huangdao values('2024-01-05','农历冬月廿四','a','b','c','d','e','f','g',"
+            "'h')");
+        seams_.clear();
+        w->RzBitBtn1->click();
+        QCOMPARE(seams_.errors.size(), 1);
+        QVERIFY2(seams_.errors[0].contains("pzbj"), qPrintable(seams_.errors[0]));
+        QCOMPARE(w->Label1->text(), QStringLiteral("2024-01-05  农历冬月廿四"));
+        QCOMPARE(MemoLines(w->Memo1),
+                 QStringList({"岁次:a", "", "每日胎神占方:b", "", "五行:c", "", "冲:d", ""}));
+        kelvara::data::SetProgramDirectoryForTesting(dir_.path().toStdString());
+    }
+
+    void generatedFileHasToday() {
+        kelvara::data::SetProgramDirectoryForTesting(KELVARA_OUTPUT_DIR);
+        OpenHuangdaoWindow();
+        TFormHuangdao* w = FormHuangdao.data();
+        kelvara::data::SetProgramDirectoryForTesting(dir_.path().toStdString());
+        QVERIFY(seams_.errors.isEmpty());
+        QVERIFY2(
+            w->Label1->text().startsWith(QDate::currentDate().toString("yyyy-MM-dd") + "  农历"),
+            qPrintable(w->Label1->text()));
+        QCOMPARE(MemoLines(w->Memo1).size(), 17);
+    }
+
+    void omenPages() {
+        OpenOntherWindow("眼跳测吉凶", 4);
+        QPointer<TFormOnther> w = FormOnther;
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("眼跳测吉凶"));
+        QCOMPARE(w->RzPageControl1->currentIndex(), 4);
+        QVERIFY(!w->RzPageControl1->tabBar()->isVisible());
+        auto* memo = w->RzPageControl1->currentWidget()->findChild<QPlainTextEdit*>("RzMemo5");
+        QVERIFY(memo && memo->isReadOnly());
+        const QStringList lines = MemoLines(memo);
+        QCOMPARE(lines.size(), 11);
+        QCOMPARE(lines[0], QStringLiteral("子时：左有贵人，右有饮食。午时：左主饮食，右有凶事。"));
+        QCOMPARE(lines[1], QString());
+        QCOMPARE(lines[10], QStringLiteral("巳时：左有饮食，右有凶恶。亥时：左主客至，右主官非。"));
+        QCOMPARE(w->RzLabel1->text().split('\n').size(), 4);
+        QVERIFY(w->RzLabel1->text().startsWith(QStringLiteral("说明：\n   子时为23点-1点")));
+        // Pages 5 and 6 hold RzMemo8 and RzMemo7.
+        QVERIFY(w->RzPageControl1->widget(5)->findChild<QPlainTextEdit*>("RzMemo8"));
+        QVERIFY(w->RzPageControl1->widget(6)->findChild<QPlainTextEdit*>("RzMemo7"));
+
+        OpenOntherWindow("眼跳测吉凶", 4);
+        QVERIFY(FormOnther.data() != w.data() && w->isVisible());
+        w->close();
+        QCOMPARE(FormOnther.data(), nullptr);
+    }
+
+    void activityDayWindowStartsFresh() {
+        const QDate today = QDate::currentDate();
+        QString title;
+        QSize size;
+        QStringList dates;
+        QStringList starts;
+        int ticked = -1;
+        WhileModal<TFrmJiDay>(
+            FrmJiDay,
+            [&](TFrmJiDay& w) {
+                title = w.windowTitle();
+                size = w.size();
+                ticked = 0;
+                for (int n = 1; n <= 6; ++n) {
+                    auto* cb = w.findChild<QCheckBox*>(QStringLiteral("CB%1").arg(n));
+                    ticked += cb->isChecked() ? 1 : 0;
+                    dates
+                        << w.findChild<QComboBox*>(QStringLiteral("Year%1").arg(n))->currentText() +
+                               '-' +
+                               w.findChild<QComboBox*>(QStringLiteral("Month%1").arg(n))
+                                   ->currentText() +
+                               '-' +
+                               w.findChild<QComboBox*>(QStringLiteral("Day%1").arg(n))
+                                   ->currentText();
+                    starts << w.findChild<QComboBox*>(QStringLiteral("Shour%1").arg(n))
+                                      ->currentText() +
+                                  '/' +
+                                  w.findChild<QComboBox*>(QStringLiteral("CBFen%1").arg(n))
+                                      ->currentText();
+                }
+                starts << w.SYear->currentText() << w.SMonth->currentText() << w.Activity()
+                       << QString::number(w.Memo2->toPlainText().isEmpty());
+            },
+            [] { OpenJiDayWindow(QStringLiteral("开市吉日")); });
+        QCOMPARE(title, QStringLiteral("开市吉日"));
+        QCOMPARE(size, QSize(677, 525));
+        QCOMPARE(ticked, 0);
+        QCOMPARE(dates, QStringList(6, today.toString("yyyy-MM-dd")));
+        QCOMPARE(starts, QStringList({"子 0/0", "子 0/0", "子 0/0", "子 0/0", "子 0/0", "子 0/0",
+                                      "一月以内", "宜", "开市", "0"}));
+        QCOMPARE(FrmJiDay.data(), nullptr);
+    }
+
+    void activityDaySearch() {
+        // Rows from today on: 开市 today and tomorrow; tomorrow clashes with the dog.
+        const QDate today = QDate::currentDate();
+        QTemporaryDir days;
+        MakeDb(days.path(),
+               QStringLiteral("create table huangdao(%1)").arg(QLatin1String(kColumns)),
+               QStringLiteral("insert into huangdao(gn, nn, cong, yi, ji) values"
+                              "('%1','农历初一 星期','冲马(壬午)煞南','开市','无'),"
+                              "('%2','农历初二 星期','冲狗(壬戌)煞北','开市','无')")
+                   .arg(today.toString("yyyy-MM-dd"), today.addDays(1).toString("yyyy-MM-dd")));
+        kelvara::data::SetProgramDirectoryForTesting(days.path().toStdString());
+        QStringList memo;
+        QStringList notices;
+        QStringList errors;
+        WhileModal<TFrmJiDay>(
+            FrmJiDay,
+            [&](TFrmJiDay& w) {
+                w.Memo1->setPlainText("earlier");
+                // Person 2 ticked with an impossible birthday: one notice, memo untouched.
+                w.findChild<QCheckBox*>("CB2")->setChecked(true);
+                w.findChild<QComboBox*>("Year2")->setEditText("2023");
+                w.findChild<QComboBox*>("Month2")->setEditText("2");
+                w.findChild<QComboBox*>("Day2")->setEditText("30");
+                w.RzBitBtn1->click();
+                memo << w.Memo1->toPlainText();
+                // A person born in the year of the dog: tomorrow is dropped.
+                w.findChild<QComboBox*>("Year2")->setEditText("1994");
+                w.findChild<QComboBox*>("Month2")->setEditText("6");
+                w.findChild<QComboBox*>("Day2")->setEditText("1");
+                w.RzBitBtn1->click();
+                memo << w.Memo1->toPlainText();
+                // 煞南 drops today as well.
+                w.findChild<QCheckBox*>("CB02")->setChecked(true);
+                w.RzBitBtn1->click();
+                memo << w.Memo1->toPlainText();
+                notices = seams_.notices;
+                // A data error leaves the memo as it was.
+                kelvara::data::SetProgramDirectoryForTesting("/nonexistent-kelvara");
+                w.RzBitBtn1->click();
+                memo << w.Memo1->toPlainText();
+                errors = seams_.errors;
+            },
+            [] { OpenJiDayWindow(QStringLiteral("开市吉日")); });
+        kelvara::data::SetProgramDirectoryForTesting(dir_.path().toStdString());
+        QCOMPARE(notices, QStringList{"启用人员2的公历生日不是有效的日期，请重新选择!"});
+        QCOMPARE(memo.size(), 4);
+        QCOMPARE(memo[0], QStringLiteral("earlier"));
+        const QStringList found = memo[1].split('\n');
+        QCOMPARE(found.size(), 2);
+        QVERIFY2(found[0].contains(QStringLiteral("共找到 1 天")), qPrintable(found[0]));
+        QVERIFY(found[1].startsWith(today.toString("yyyy-MM-dd") + ' '));
+        QVERIFY(found[1].endsWith(QStringLiteral("冲马(壬午)煞南 宜:开市")));
+        QVERIFY(memo[2].contains(QStringLiteral("没有找到符合条件的日子")));
+        QCOMPARE(memo[3], memo[2]);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors[0].contains("VeyoBirth.dll"));
+    }
+
+    void weddingDayWindow() {
+        const QDate today = QDate::currentDate();
+        QString title;
+        QStringList state;
+        QString result;
+        WhileModal<TFrmJihunDay>(
+            FrmJihunDay,
+            [&](TFrmJihunDay& w) {
+                title = w.windowTitle();
+                state << QString::number(w.width()) + 'x' + QString::number(w.height());
+                for (const char* name : {"CB1", "CB2"}) {
+                    auto* cb = w.findChild<QCheckBox*>(name);
+                    state << cb->text() + (cb->isChecked() ? "+" : "-");
+                }
+                state << w.findChild<QComboBox*>("Year2")->currentText() + '-' +
+                             w.findChild<QComboBox*>("Month2")->currentText() + '-' +
+                             w.findChild<QComboBox*>("Day2")->currentText();
+                state << QString::number(w.findChild<QComboBox*>("Year1")->count())
+                      << w.findChild<QComboBox*>("Shour1")->itemText(23)
+                      << QString::number(w.findChild<QComboBox*>("Year1")->maxVisibleItems());
+                const auto* banner = w.findChild<QLabel*>("Image1");
+                state << QString::number(!banner->pixmap().isNull());
+                w.RzBitBtn1->click();
+                result = w.Memo1->toPlainText();
+            },
+            [] { OpenJihunDayWindow(); });
+        QCOMPARE(title, QStringLiteral("结婚吉日 嫁娶吉日"));
+        QCOMPARE(state, QStringList({"500x470", "老公公历生日+", "老婆公历生日+",
+                                     today.toString("yyyy-MM-dd"), "131", "子 23", "30", "1"}));
+        // The fixture has no 嫁娶 day in range: the one line that says so.
+        QVERIFY2(result.startsWith(QStringLiteral("宜嫁娶的日子：")) && !result.contains('\n'),
+                 qPrintable(result));
+        QCOMPARE(FrmJihunDay.data(), nullptr);
+    }
+
+    void printsMemoToA4Pdf() {
+        if (QStandardPaths::findExecutable("pdfinfo").isEmpty()) {
+            QSKIP("poppler-utils is not installed");
+        }
+        QTemporaryDir out;
+        const QString pdf = out.path() + "/memo.pdf";
+        kelvara::almanac::SetPrintToPdfForTesting(pdf);
+        const QFont font = kelvara::ui::MakeFont(kelvara::ui::Face::Song, 12);
+        // Blank text prints nothing.
+        QVERIFY(!kelvara::almanac::PrintMemo(" \n\t\n ", font));
+        QVERIFY(!QFile::exists(pdf));
+
+        QStringList lines{"宜开市的日子：2024-01-01 至 2024-01-30，共找到 2 天",
+                          "2024-01-01 星期一 农历冬月二十 冲狗(壬戌)煞南 宜:开市 交易"};
+        for (int i = 0; i < 120; ++i) {
+            lines << QStringLiteral("第%1行").arg(i + 1);
+        }
+        QVERIFY(kelvara::almanac::PrintMemo(lines.join('\n'), font));
+        QVERIFY(seams_.notices.isEmpty());
+
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        QVERIFY(info.waitForFinished());
+        const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(infoText.contains(QRegularExpression(
+                     "Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)")),
+                 qPrintable(infoText));
+        const QRegularExpressionMatch pages =
+            QRegularExpression("Pages:\\s+(\\d+)").match(infoText);
+        QVERIFY(pages.hasMatch() && pages.captured(1).toInt() >= 2);
+
+        QProcess text;
+        text.start("pdftotext", {pdf, "-"});
+        QVERIFY(text.waitForFinished());
+        // Shared glyphs may come back as Kangxi radicals (⽇ for 日): compare in NFKC.
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput())
+                                    .normalized(QString::NormalizationForm_KC)
+                                    .replace(QRegularExpression(" +"), " ");
+        for (const QString& line : {lines[0], lines[1], lines.last()}) {
+            QVERIFY2(printed.contains(line.normalized(QString::NormalizationForm_KC)),
+                     qPrintable(line));
+        }
+        QVERIFY(!printed.contains("Page") && !printed.contains(" 1 of"));
+
+        // The text starts at the 12.7 mm (36 pt) margins.
+        QProcess box;
+        box.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+        QVERIFY(box.waitForFinished());
+        const QRegularExpressionMatch word =
+            QRegularExpression("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"")
+                .match(QString::fromUtf8(box.readAllStandardOutput()));
+        QVERIFY(word.hasMatch());
+        QVERIFY2(qAbs(word.captured(1).toDouble() - 36.0) < 1.5, qPrintable(word.captured(1)));
+        QVERIFY2(word.captured(2).toDouble() >= 35.0 && word.captured(2).toDouble() < 40.0,
+                 qPrintable(word.captured(2)));
+
+        // A printer that cannot print: a notice, nothing printed.
+        kelvara::almanac::SetPrintToPdfForTesting("/nonexistent-kelvara/memo.pdf");
+        QVERIFY(!kelvara::almanac::PrintMemo("text", font));
+        QCOMPARE(seams_.notices.size(), 1);
+        QVERIFY(seams_.notices[0].startsWith(QStringLiteral("打印失败")));
+        kelvara::almanac::SetPrintToPdfForTesting(QString());
+    }
+
+  private:
+    static QString Trimmed(const QString& s) { return s.trimmed(); }
+};
+
+QTEST_MAIN(AlmanacUiTest)
+#include "almanac_ui_test.moc"
