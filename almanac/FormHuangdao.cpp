@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QShowEvent>
+#include <QTextCursor>
 
 #include <array>
 #include <string>
@@ -134,6 +135,7 @@ void TFormHuangdao::Lookup() {
             Memo1->appendPlainText(QString());
         }
     }
+    Memo1->moveCursor(QTextCursor::Start);
 }
 
 void TFormHuangdao::RzBitBtn2Click() {

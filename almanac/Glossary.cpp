@@ -67,7 +67,7 @@ void AppendBroken(std::vector<std::string>& lines, const std::string& line, std:
     std::size_t chars = 0;
     std::size_t pos = 0;
     while (pos < line.size()) {
-        if (chars == max_chars) {
+        if (chars == max_chars && line.find_first_not_of(' ', pos) != std::string::npos) {
             lines.push_back(line.substr(start, pos - start));
             start = pos;
             chars = 0;

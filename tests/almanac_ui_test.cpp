@@ -317,6 +317,7 @@ class AlmanacUiTest : public QObject {
         QStringList dates;
         QStringList starts;
         int ticked = -1;
+        QString glossary;
         WhileModal<TFrmJiDay>(
             FrmJiDay,
             [&](TFrmJiDay& w) {
@@ -340,8 +341,8 @@ class AlmanacUiTest : public QObject {
                                   w.findChild<QComboBox*>(QStringLiteral("CBFen%1").arg(n))
                                       ->currentText();
                 }
-                starts << w.SYear->currentText() << w.SMonth->currentText() << w.Activity()
-                       << QString::number(w.Memo2->toPlainText().isEmpty());
+                starts << w.SYear->currentText() << w.SMonth->currentText() << w.Activity();
+                glossary = w.Memo2->toPlainText();
             },
             [] { OpenJiDayWindow(QStringLiteral("开市吉日")); });
         QCOMPARE(title, QStringLiteral("开市吉日"));
@@ -349,7 +350,14 @@ class AlmanacUiTest : public QObject {
         QCOMPARE(ticked, 0);
         QCOMPARE(dates, QStringList(6, today.toString("yyyy-MM-dd")));
         QCOMPARE(starts, QStringList({"子 0/0", "子 0/0", "子 0/0", "子 0/0", "子 0/0", "子 0/0",
-                                      "一月以内", "宜", "开市", "0"}));
+                                      "一月以内", "宜", "开市"}));
+        // The narrower glossary: the same text, broken over more lines, none of them blank.
+        const QString daily = QString::fromStdString(kelvara::almanac::GlossaryText());
+        QCOMPARE(QString(glossary).remove('\n'), QString(daily).remove('\n'));
+        QVERIFY(glossary.count('\n') > daily.count('\n'));
+        for (const QString& line : glossary.split('\n')) {
+            QVERIFY2(!line.trimmed().isEmpty(), qPrintable(glossary));
+        }
         QCOMPARE(FrmJiDay.data(), nullptr);
     }
 
