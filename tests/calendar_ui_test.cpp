@@ -316,6 +316,17 @@ class CalendarWindowTest : public QObject {
         window_ = FRM_Date;
     }
 
+    // With KELVARA_SCREENSHOT_DIR set (under a real display), saves a picture of the window.
+    void Screenshot() {
+        const QString directory = qEnvironmentVariable("KELVARA_SCREENSHOT_DIR");
+        if (directory.isEmpty()) {
+            QSKIP("KELVARA_SCREENSHOT_DIR is not set");
+        }
+        Open(2001y / May / 23d);
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        QVERIFY(window_->grab().save(directory + QStringLiteral("/DateWin.png")));
+    }
+
   private:
     void Open(year_month_day today) {
         kelvara::calendar::SetTodayForTesting(today);

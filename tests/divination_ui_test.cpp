@@ -458,6 +458,37 @@ class DivinationWindowsTest : public QObject {
         QVERIFY(!FrmQQhm);
     }
 
+    // With KELVARA_SCREENSHOT_DIR set (under a real display), saves a picture of each window
+    // after a compute.
+    void Screenshots() {
+        const QString directory = qEnvironmentVariable("KELVARA_SCREENSHOT_DIR");
+        if (directory.isEmpty()) {
+            QSKIP("KELVARA_SCREENSHOT_DIR is not set");
+        }
+        QTemporaryDir dir;
+        MakeDreamFixture(dir.path());
+        kelvara::data::SetProgramDirectoryForTesting(dir.path().toStdString());
+        struct Shot {
+            std::function<QDialog*()> make;
+            QString input;
+            QString file;
+        } shots[] = {
+            {[] { return new TFrm_SJcs; }, "12345678901", "Frm_SJcs.png"},
+            {[] { return new TFrmQQhm; }, "123456789", "FrmQQhm.png"},
+            {[] { return new TFrm_onther; }, "0081", "Frm_onther.png"},
+            {[] { return new TFrmWangming; }, "小明", "FrmWangming.png"},
+        };
+        for (const Shot& shot : shots) {
+            window_ = shot.make();
+            window_->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window_));
+            Box(window_)->insert(shot.input);
+            QTest::mouseClick(Find<QPushButton>(window_, "RzBitBtn1"), Qt::LeftButton);
+            QVERIFY(window_->grab().save(directory + QLatin1Char('/') + shot.file));
+            delete window_;
+        }
+    }
+
   private:
     kelvara::ui::SeamRecorder seams_;
     QPointer<QDialog> window_;
