@@ -60,15 +60,20 @@ TFrmmain::TFrmmain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     ui->RzStatusBar1->setSizeGripEnabled(false);
 
     const QFont bold_green = kelvara::ui::MakeFont(kelvara::ui::Face::Song, 12, true);
+    QPalette green = palette();
+    green.setColor(QPalette::ButtonText, QColor(0x0a, 0x7a, 0x1e));
     for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui->RzButton57),
                                     static_cast<QAbstractButton*>(ui->RzButton55),
                                     static_cast<QAbstractButton*>(ui->RzButton56),
                                     static_cast<QAbstractButton*>(ui->RzButton77)}) {
         button->setFont(bold_green);
-        button->setStyleSheet(QStringLiteral("color: #0a7a1e;"));
+        button->setPalette(green);
     }
 
-    ui->ImageBanner->setStyleSheet(QStringLiteral("QLabel { color: #fdf0c8; }"));
+    // Light captions on the red banner; its combo boxes and buttons keep their own colours.
+    QPalette banner = ui->ImageBanner->palette();
+    banner.setColor(QPalette::WindowText, QColor(0xfd, 0xf0, 0xc8));
+    ui->ImageBanner->setPalette(banner);
 
     auto* pane = new QLabel(this);
     pane->setObjectName(QStringLiteral("RzStatusPane1"));

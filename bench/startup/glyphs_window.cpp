@@ -1,0 +1,51 @@
+// A second yardstick: an 800 x 600 window that only shows the Chinese captions of the main
+// window's form, in the program's fonts (regular and bold). It pays what any window with these
+// glyphs pays (font loading, glyph rasterising, the font file's pages), and nothing else.
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QRegularExpression>
+#include <QSet>
+#include <QVBoxLayout>
+
+#include "app/FirstPaint.h"
+#include "app/Fonts.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    kelvara::ui::InstallFonts();
+
+    QFile form(QStringLiteral(KELVARA_SOURCE_DIR "/forms/Unt_Main.ui"));
+    if (!form.open(QIODevice::ReadOnly)) {
+        return 1;
+    }
+    const QString xml = QString::fromUtf8(form.readAll());
+    QString glyphs;
+    QSet<QChar> seen;
+    static const QRegularExpression kString(QStringLiteral("<string>([^<]*)</string>"));
+    for (const auto& match : kString.globalMatch(xml)) {
+        for (QChar c : match.captured(1)) {
+            if (c.unicode() >= 0x2e80 && !seen.contains(c)) {
+                seen.insert(c);
+                glyphs += c;
+                if (glyphs.size() % 41 == 40) {
+                    glyphs += QLatin1Char('\n');
+                }
+            }
+        }
+    }
+
+    QMainWindow window;
+    auto* client = new QWidget(&window);
+    auto* layout = new QVBoxLayout(client);
+    layout->addWidget(new QLabel(glyphs, client));
+    auto* bold = new QLabel(QStringLiteral("本日吉日 客户服务 软件主页 QQ对话"), client);
+    bold->setFont(kelvara::ui::MakeFont(kelvara::ui::Face::Song, 12, true));
+    layout->addWidget(bold);
+    window.setCentralWidget(client);
+    window.resize(800, 600);
+    kelvara::ui::InstallFirstPaintProbe(&window);
+    window.show();
+    return QApplication::exec();
+}
