@@ -280,9 +280,16 @@ class MonkeyTest : public QObject {
                 }
                 armed = false;
                 // Modeless windows the command opened.
+                // (Driving one may destroy another, so they are held by guarded pointers.)
+                QList<QPointer<QWidget>> opened_windows;
                 for (QWidget* w : QApplication::topLevelWidgets()) {
                     if (w->isVisible() && !before.contains(w) &&
                         qobject_cast<QMenu*>(w) == nullptr) {
+                        opened_windows << w;
+                    }
+                }
+                for (const QPointer<QWidget>& w : opened_windows) {
+                    if (w && w->isVisible()) {
                         opened = true;
                         drive(w);
                     }
@@ -306,8 +313,14 @@ class MonkeyTest : public QObject {
             if (auto* query = main->findChild<QAbstractButton*>(QStringLiteral("RzButton58"))) {
                 query->click();
             }
+            QList<QPointer<QWidget>> shown;
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (w != main && w->isVisible() && qobject_cast<QMenu*>(w) == nullptr) {
+                    shown << w;
+                }
+            }
+            for (const QPointer<QWidget>& w : shown) {
+                if (w) {
                     w->close();
                 }
             }
