@@ -235,10 +235,12 @@ class MonkeyTest : public QObject {
         // Drives a window until it closes (a random click may close it) or the command's
         // budget of actions is spent; returns whether it got any.
         int budget = 0;
+        QSet<QString> classes;  // of the windows driven
         auto drive = [&](QWidget* window) {
             QPointer<QWidget> alive(window);
             under_test_ << window;
             ++windows;
+            classes.insert(QString::fromLatin1(window->metaObject()->className()));
             for (int i = 0; budget > 0 && alive && alive->isVisible(); ++i, --budget) {
                 monkey.Act(alive);
                 ++total_actions;
@@ -344,6 +346,12 @@ class MonkeyTest : public QObject {
         }
         for (const QString& kind : kinds) {
             std::printf("monkey: error report: %s\n", qPrintable(kind));
+        }
+        // Every window of the command table was reached.
+        for (const char* name :
+             {"TFRM_Date", "TFrm_SJcs", "TFrmQQhm", "TFrm_onther", "TFrmWangming", "TFormHuangdao",
+              "TFrmJiDay", "TFrmJihunDay", "TFormOnther", "TFrm_servers", "TAbout", "TFrm_NanNv"}) {
+            QVERIFY2(classes.contains(QString::fromLatin1(name)), name);
         }
         QCOMPARE(Snapshot(program_dir), program_before);
         QCOMPARE(Snapshot(home), home_before);
