@@ -34,6 +34,11 @@
 #include "app/Unt_servers.h"
 #include "app/Untabt.h"
 #include "app/WindowPatterns.h"
+#include "calendar/DateWin.h"
+#include "divination/FrmQQhm.h"
+#include "divination/FrmWangming.h"
+#include "divination/Frm_SJcs.h"
+#include "divination/Frm_onther.h"
 
 namespace {
 
@@ -639,6 +644,62 @@ class AppShellTest : public QObject {
         QVERIFY(second->findChild<QLabel*>(QStringLiteral("Heading2"))
                     ->text()
                     .endsWith(kelvara::maker::Telephone()));
+    }
+
+    // Each one-instance command shows its own window modally and records it in the window's
+    // reference; the tab button and the menu item of the same caption open the same window.
+    void oneInstanceWindows_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<std::function<QWidget*()>>("reference");
+        const QString tools = QStringLiteral("工具(&G)");
+        QTest::newRow("mobile number") << tools << QStringLiteral("手机号码分析")
+                                       << std::function<QWidget*()>([] { return Frm_SJcs.data(); });
+        QTest::newRow("QQ number") << tools << QStringLiteral("QQ号码分析")
+                                   << std::function<QWidget*()>([] { return FrmQQhm.data(); });
+        QTest::newRow("more numbers")
+            << tools << QStringLiteral("更多数字分析")
+            << std::function<QWidget*()>([] { return Frm_onther.data(); });
+        QTest::newRow("net name") << tools << QStringLiteral("网名分析")
+                                  << std::function<QWidget*()>([] { return FrmWangming.data(); });
+        QTest::newRow("perpetual calendar")
+            << tools << QStringLiteral("万年历法")
+            << std::function<QWidget*()>([] { return FRM_Date.data(); });
+        QTest::newRow("boy or girl") << tools << QStringLiteral("生男生女")
+                                     << std::function<QWidget*()>([] { return Frm_NanNv.data(); });
+        QTest::newRow("customer service")
+            << QStringLiteral("服务(&F)") << QStringLiteral("客户服务")
+            << std::function<QWidget*()>([] { return Frm_servers.data(); });
+        QTest::newRow("about") << QStringLiteral("帮助(&H)") << QStringLiteral("关于系统")
+                               << std::function<QWidget*()>([] { return About.data(); });
+    }
+
+    void oneInstanceWindows() {
+        QFETCH(QString, menu);
+        QFETCH(QString, caption);
+        QFETCH(std::function<QWidget*()>, reference);
+        QList<QPointer<QWidget>> shown;
+        int earlier_alive = 0;
+        const auto record = [&](QWidget* window) {
+            // When a window shows, the one opened before it is gone.
+            for (const QPointer<QWidget>& earlier : shown) {
+                earlier_alive += earlier.isNull() ? 0 : 1;
+            }
+            shown << window;
+        };
+        WhenModal(record);
+        MenuItem(bar_, menu, caption)->trigger();
+        WhenModal(record);
+        if (QPushButton* button = ButtonByCaption(window_, caption)) {
+            button->click();
+        } else {
+            MenuItem(bar_, menu, caption)->trigger();
+        }
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(earlier_alive, 0);
+        // The reference holds the newest instance, or nothing if it freed itself on closing.
+        QCOMPARE(reference(), shown[1].data());
+        QVERIFY(recorder_.errors.isEmpty());
     }
 
     void aboutWindowMailLink() {
