@@ -69,10 +69,9 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAbou
     ui->LabelMail->setTextFormat(Qt::RichText);
     ui->LabelMail->setText(
         ui->LabelMail->text().toHtmlEscaped() +
-        QStringLiteral("<a href=\"%1\" style=\"color: palette(highlight); text-decoration: "
-                       "underline;\">%2</a>")
+        QStringLiteral("<a href=\"%1\" style=\"color: %2; text-decoration: underline;\">%3</a>")
             .arg(MailLink().toString(QUrl::FullyEncoded).toHtmlEscaped(),
-                 MailAddress().toHtmlEscaped()));
+                 palette().color(QPalette::Highlight).name(), MailAddress().toHtmlEscaped()));
     ui->LabelMail->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     ui->LabelMail->setOpenExternalLinks(false);
     connect(ui->LabelMail, &QLabel::linkActivated, this,
