@@ -4,6 +4,7 @@
 #include "data/Query.h"
 #include "text/DateText.h"
 #include "text/Trim.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 
@@ -22,25 +23,12 @@ constexpr std::array<std::string_view, 4> kShaNames{"东", "南", "西", "北"};
 constexpr std::array<std::string_view, 7> kWeekdays{"星期日", "星期一", "星期二", "星期三",
                                                     "星期四", "星期五", "星期六"};
 
-std::size_t Utf8Length(unsigned char c) {
-    if (c >= 0xF0) {
-        return 4;
-    }
-    if (c >= 0xE0) {
-        return 3;
-    }
-    if (c >= 0xC0) {
-        return 2;
-    }
-    return 1;
-}
-
 // The character that starts at pos, or an empty view at the end.
 std::string_view CharAt(std::string_view s, std::size_t pos) {
     if (pos >= s.size()) {
         return {};
     }
-    return s.substr(pos, Utf8Length(static_cast<unsigned char>(s[pos])));
+    return s.substr(pos, text::Utf8SequenceLength(static_cast<unsigned char>(s[pos])));
 }
 
 // Day of February on which 立春 falls in the year. The calendar tables cover 1901..2050;

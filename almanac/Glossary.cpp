@@ -1,5 +1,7 @@
 #include "almanac/Glossary.h"
 
+#include "text/Utf8.h"
+
 namespace kelvara::almanac {
 
 namespace {
@@ -43,20 +45,6 @@ const std::array<GlossaryEntry, kGlossarySize> kEntries{{
     {"挂匾", {"指悬挂招牌或各种匾额"}},
 }};
 
-// Length of the UTF-8 sequence that starts with byte c.
-std::size_t SequenceLength(unsigned char c) {
-    if (c >= 0xF0) {
-        return 4;
-    }
-    if (c >= 0xE0) {
-        return 3;
-    }
-    if (c >= 0xC0) {
-        return 2;
-    }
-    return 1;
-}
-
 // Breaks a line into pieces of at most max_chars characters, never inside a character.
 void AppendBroken(std::vector<std::string>& lines, const std::string& line, std::size_t max_chars) {
     if (max_chars == 0) {
@@ -72,7 +60,7 @@ void AppendBroken(std::vector<std::string>& lines, const std::string& line, std:
             start = pos;
             chars = 0;
         }
-        pos += SequenceLength(static_cast<unsigned char>(line[pos]));
+        pos += text::Utf8SequenceLength(static_cast<unsigned char>(line[pos]));
         ++chars;
     }
     lines.push_back(line.substr(start));

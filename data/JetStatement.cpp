@@ -1,5 +1,6 @@
 #include "data/JetStatement.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -7,6 +8,14 @@
 #include "text/DateText.h"
 
 namespace kelvara::data {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
 
 namespace {
 
@@ -24,20 +33,6 @@ bool IsIdentPart(char c) {
 }
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 bool IsKeyword(std::string_view word) {
     for (const auto keyword : kKeywords) {

@@ -22,6 +22,9 @@ class StatementError : public DataError {
     using DataError::DataError;
 };
 
+// ASCII comparison ignoring case, as the statements' keywords and names are compared.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
 struct JetStatement {
     std::string sql;                  // SQLite text with ?1, ?2 ... placeholders
     std::vector<std::string> values;  // bound to ?1, ?2 ... in order, as text

@@ -1,5 +1,7 @@
 #include "text/Gbk.h"
 
+#include "text/Utf8.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -11,7 +13,7 @@ namespace {
 
 // Owns one iconv descriptor.
 class Converter {
-public:
+  public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
         if (cd_ == reinterpret_cast<iconv_t>(-1)) {
             throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
@@ -38,26 +40,12 @@ public:
         return true;
     }
 
-private:
+  private:
     iconv_t cd_;
 };
 
-// Length of the UTF-8 sequence that starts with byte b (1 for an invalid lead byte).
-std::size_t Utf8SequenceLength(unsigned char b) {
-    if (b >= 0xF0 && b <= 0xF4) {
-        return 4;
-    }
-    if (b >= 0xE0) {
-        return b <= 0xEF ? 3 : 1;
-    }
-    if (b >= 0xC2) {
-        return 2;
-    }
-    return 1;
-}
-
-std::string ConvertLossy(Converter& converter, std::string_view input,
-                         std::string_view replacement, bool utf8_input) {
+std::string ConvertLossy(Converter& converter, std::string_view input, std::string_view replacement,
+                         bool utf8_input) {
     std::string out;
     out.reserve(input.size() + input.size() / 2);
     std::string copy(input);
