@@ -35,6 +35,17 @@ QFont MakeFont(Face face, int pixel_size, bool bold) {
         font.setWeight(QFont::Black);
     } else if (bold) {
         font.setBold(true);
+        // Matched by style name, so the CJK families draw bold by emboldening their regular face:
+        // each CJK font file is 20 MB or more, and a second one for a few bold captions would
+        // double what start-up maps and parses. Families whose regular style has another name
+        // ("Book") keep their real bold.
+        font.setStyleName(QStringLiteral("Regular"));
+    }
+    if (face != Face::Arial && face != Face::ArialBlack) {
+        // Han text needs no OpenType shaping: glyphs come straight from the character map, and
+        // the large GSUB/GPOS tables of the CJK fonts are never loaded. Scripts that need shaping
+        // are still shaped.
+        font.setStyleStrategy(QFont::PreferNoShaping);
     }
     return font;
 }
