@@ -100,6 +100,12 @@ bool DigitKeyPasses(const QKeyEvent& key) {
     if (control && code >= Qt::Key_A && code <= Qt::Key_Z) {
         return false;  // Ctrl+letter types a control character
     }
+    // The desktop's other copy, cut and paste keys (Ctrl+Insert, Shift+Delete, Shift+Insert,
+    // the Copy/Cut/Paste keys) do nothing here either.
+    if (key.matches(QKeySequence::Copy) || key.matches(QKeySequence::Cut) ||
+        key.matches(QKeySequence::Paste)) {
+        return false;
+    }
     const QString text = key.text();
     const bool types_character =
         !text.isEmpty() && text[0].unicode() >= 0x20 && text[0].unicode() != 0x7f;

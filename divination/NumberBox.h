@@ -17,7 +17,8 @@ bool IsEnterKey(const QKeyEvent& key);
 
 // Whether a key press reaches a digits-only box: the digits 0 to 9, backspace and Enter pass;
 // every other character, the control characters of Ctrl+letter (copy, cut, paste among them)
-// included, is swallowed. Keys that type no character (arrows, Home, End, Delete, Tab) pass.
+// included, is swallowed, and so are the other copy, cut and paste keys (Ctrl+Insert,
+// Shift+Delete, Shift+Insert). Keys that type no character (arrows, Home, End, Delete, Tab) pass.
 bool DigitKeyPasses(const QKeyEvent& key);
 
 // Keeps the box's text within max_bytes GBK bytes: an edit that would go beyond keeps as much

@@ -217,6 +217,14 @@ class DivinationWindowsTest : public QObject {
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(box->text(), QStringLiteral("12"));
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("999"));
+        // The other copy, cut and paste keys of Linux desktops do nothing either.
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete, Qt::ShiftModifier);
+        box->setCursorPosition(2);
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(box->text(), QStringLiteral("12"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("999"));
 
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(box->text(), QStringLiteral("12"));
