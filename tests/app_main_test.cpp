@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -533,6 +534,26 @@ class AppShellTest : public QObject {
         QCOMPARE(Child<QComboBox>("SMonth")->itemText(0), QStringLiteral("01"));
         QCOMPARE(Child<QComboBox>("Sday")->count(), 31);
         QVERIFY(Child<QComboBox>("Sday")->isEditable());
+    }
+
+    // Typed text confirmed with Enter stays typed text: the lists never grow.
+    void typedDatesDoNotJoinTheLists() {
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        const struct {
+            const char* name;
+            const char* typed;
+            int count;
+        } boxes[] = {{"SYear", "2035", 12}, {"SMonth", "7", 12}, {"Sday", "5", 31}};
+        for (const auto& box : boxes) {
+            auto* combo = Child<QComboBox>(box.name);
+            combo->setFocus();
+            combo->lineEdit()->selectAll();
+            QTest::keyClicks(combo->lineEdit(), QString::fromLatin1(box.typed));
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+            QCOMPARE(combo->count(), box.count);
+            QCOMPARE(combo->currentText(), QString::fromLatin1(box.typed));
+        }
     }
 
     void dateQuery_data() {
