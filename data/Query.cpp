@@ -122,6 +122,17 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
     FailQuery(path, "SQLite 错误：" + message);
 }
 
+// The keys a connection string may hold after its "Data Source" field.
+bool IsConnectionKey(std::string_view key) {
+    for (const std::string_view known :
+         {"Provider", "Data Source", "Persist Security Info", "User ID", "Password", "Mode"}) {
+        if (EqualsNoCase(key, known)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string DataSourcePath(std::string_view connection) {
@@ -133,8 +144,10 @@ std::string DataSourcePath(std::string_view connection) {
         connection =
             end == std::string_view::npos ? std::string_view{} : connection.substr(end + 1);
         const auto equals = field.find('=');
-        if (equals == std::string_view::npos) {
-            // A ";" inside the path: the text up to the next "key=value" field belongs to it.
+        if (equals == std::string_view::npos ||
+            (inDataSource && !IsConnectionKey(TrimBlanks(field.substr(0, equals))))) {
+            // A ";" inside the path: the text up to the next field with a known key belongs to
+            // it, also when a "=" follows the ";" in a directory name.
             if (inDataSource && !field.empty()) {
                 path += ';';
                 path += field;

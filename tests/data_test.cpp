@@ -142,6 +142,7 @@ TEST(ConnectionStrings, DataSourcePathReadsTheDataSourceField) {
         {"Provider=SQLite;Data Source=/a/b.dll;Persist Security Info=True", "/a/b.dll"},
         {"Provider=SQLite; data source =/a b/b.dll;", "/a b/b.dll"},
         {"Data Source=/x;y/z//dream.dll;Persist Security Info=True", "/x;y/z//dream.dll"},
+        {"Data Source=/x;y=z/k//dream.dll;Persist Security Info=True", "/x;y=z/k//dream.dll"},
         {"Provider=SQLite;Persist Security Info=True", ""},
         {"Data Source=;Provider=SQLite", ""},
         {"", ""},
