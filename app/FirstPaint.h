@@ -1,7 +1,8 @@
 #pragma once
 // Start-up measurement: with KELVARA_EXIT_AFTER_FIRST_PAINT=1 in the environment the program
 // prints "first-paint-ns <CLOCK_MONOTONIC nanoseconds>" once its window has been painted and
-// flushed, then quits. Without the variable nothing happens.
+// flushed, then "first-paint-rss-kib <anonymous> <file-backed> <shared memory>" (the resident set
+// at that moment, from /proc/self/status), then quits. Without the variable nothing happens.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -27,6 +28,7 @@ class FirstPaintProbe : public QObject {
                 clock_gettime(CLOCK_MONOTONIC, &now);
                 std::printf("first-paint-ns %lld\n",
                             static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+                PrintResidentSet();
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
@@ -35,6 +37,26 @@ class FirstPaintProbe : public QObject {
     }
 
   private:
+    static void PrintResidentSet() {
+        std::FILE* status = std::fopen("/proc/self/status", "r");
+        if (status == nullptr) {
+            return;
+        }
+        long anon = -1;
+        long file = -1;
+        long shmem = -1;
+        char line[256];
+        while (std::fgets(line, sizeof line, status) != nullptr) {
+            std::sscanf(line, "RssAnon: %ld", &anon);
+            std::sscanf(line, "RssFile: %ld", &file);
+            std::sscanf(line, "RssShmem: %ld", &shmem);
+        }
+        std::fclose(status);
+        if (anon >= 0 && file >= 0 && shmem >= 0) {
+            std::printf("first-paint-rss-kib %ld %ld %ld\n", anon, file, shmem);
+        }
+    }
+
     bool seen_ = false;
 };
 
