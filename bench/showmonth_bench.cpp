@@ -21,23 +21,10 @@ QApplication& App() {
     return app;
 }
 
-// Every month of 1901..2050 in turn, the 31st asked for (clamped like the spin buttons do).
-void BM_ShowMonth(benchmark::State& state) {
-    App();
-    TFRM_Date window;
-    window.show();
-    int index = 0;
-    for (auto _ : state) {
-        const int year = DateCn::kFirstYear + index / 12;
-        const int month = index % 12 + 1;
-        window.ShowMonth(DateCn::ClampedDate(year, month, 31));
-        index = (index + 1) % ((DateCn::kLastYear - DateCn::kFirstYear + 1) * 12);
-    }
-}
-BENCHMARK(BM_ShowMonth)->Unit(benchmark::kMicrosecond);
-
-// The same with the window painted afterwards, as the user sees it.
-void BM_ShowMonthAndPaint(benchmark::State& state) {
+// Shows every month of 1901..2050 in turn, the 31st asked for (clamped like the spin buttons
+// do), one month per iteration; `after` runs after each month is filled.
+template <class After>
+void RunMonths(benchmark::State& state, After after) {
     App();
     TFRM_Date window;
     window.show();
@@ -45,9 +32,19 @@ void BM_ShowMonthAndPaint(benchmark::State& state) {
     for (auto _ : state) {
         const int year = DateCn::kFirstYear + index / 12;
         window.ShowMonth(DateCn::ClampedDate(year, index % 12 + 1, 31));
-        benchmark::DoNotOptimize(window.grab());
+        after(window);
         index = (index + 1) % ((DateCn::kLastYear - DateCn::kFirstYear + 1) * 12);
     }
+}
+
+void BM_ShowMonth(benchmark::State& state) {
+    RunMonths(state, [](TFRM_Date&) {});
+}
+BENCHMARK(BM_ShowMonth)->Unit(benchmark::kMicrosecond);
+
+// The same with the window painted afterwards, as the user sees it.
+void BM_ShowMonthAndPaint(benchmark::State& state) {
+    RunMonths(state, [](TFRM_Date& window) { benchmark::DoNotOptimize(window.grab()); });
 }
 BENCHMARK(BM_ShowMonthAndPaint)->Unit(benchmark::kMicrosecond);
 

@@ -11,6 +11,7 @@
 #include "app/WindowPatterns.h"
 #include "calendar/DateWin.h"
 #include "calendar/SpinButton.h"
+#include "tests/WidgetLookup.h"
 
 using namespace std::chrono;
 using kelvara::ui::SpinButton;
@@ -22,15 +23,6 @@ const QColor kDarkGreen(0, 64, 0);
 const QColor kRed(255, 0, 0);
 const QColor kOrange(255, 128, 0);
 const QColor kBlue(83, 83, 255);
-
-template <class T>
-T* Find(QWidget* window, const char* name) {
-    T* widget = window->findChild<T*>(QString::fromLatin1(name));
-    if (widget == nullptr) {
-        qFatal("no widget %s", name);
-    }
-    return widget;
-}
 
 QColor TextColour(const QLabel* label) {
     return label->palette().color(QPalette::WindowText);

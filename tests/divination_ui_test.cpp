@@ -23,6 +23,7 @@
 #include "divination/Frm_onther.h"
 #include "divination/NumberTable.h"
 #include "divination/Pinyin.h"
+#include "tests/WidgetLookup.h"
 
 using kelvara::divination::NumberRow;
 
@@ -30,15 +31,6 @@ namespace {
 
 QString Text(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-template <class T>
-T* Find(QWidget* window, const char* name) {
-    T* widget = window->findChild<T*>(QString::fromLatin1(name));
-    if (widget == nullptr) {
-        qFatal("no widget %s", name);
-    }
-    return widget;
 }
 
 QString LabelText(QWidget* window, const char* name) {
