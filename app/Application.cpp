@@ -1,6 +1,6 @@
 #include "app/Application.h"
 
-#include "app/Seams.h"
+#include "ui/Seams.h"
 
 KelvaraApplication::KelvaraApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/Fonts.h"
+#include "ui/Fonts.h"
 #include "app/MakerInfo.h"
-#include "app/Seams.h"
+#include "ui/Seams.h"
 #include "app/Uabout.h"
 #include "app/Unt_servers.h"
 #include "app/Untabt.h"
-#include "app/WindowPatterns.h"
+#include "ui/WindowPatterns.h"
 #include "ui_Uabout.h"
 #include "ui_Unt_servers.h"
 #include "ui_Untabt.h"

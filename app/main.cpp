@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "app/Application.h"
-#include "app/FirstPaint.h"
-#include "app/Fonts.h"
+#include "ui/FirstPaint.h"
+#include "ui/Fonts.h"
 #include "app/RegionalFormats.h"
 #include "app/Unt_Main.h"
 

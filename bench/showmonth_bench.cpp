@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "calendar/DateWin.h"
+#include "calendar/windows/DateWin.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The main window's commands reach the almanac day windows: today's almanac, the date query
 // bar, every activity button, the wedding button and the seven omen commands.
-#include "almanac/FormHuangdao.h"
-#include "almanac/FormOnther.h"
-#include "almanac/FrmJiDay.h"
-#include "almanac/FrmJihunDay.h"
-#include "app/Seams.h"
+#include "almanac/windows/FormHuangdao.h"
+#include "almanac/windows/FormOnther.h"
+#include "almanac/windows/FrmJiDay.h"
+#include "almanac/windows/FrmJihunDay.h"
+#include "ui/Seams.h"
 #include "app/Unt_Main.h"
 #include "data/ConnectionStrings.h"
 

@@ -1,15 +1,15 @@
 // The almanac day windows offscreen: the daily almanac's lookup against small fixture
 // databases and the generated file, the omen pages, the activity-day and wedding-day windows
 // with their search, and printing the result memo to a PDF file.
-#include "almanac/FormHuangdao.h"
-#include "almanac/FormOnther.h"
-#include "almanac/FrmJiDay.h"
-#include "almanac/FrmJihunDay.h"
+#include "almanac/windows/FormHuangdao.h"
+#include "almanac/windows/FormOnther.h"
+#include "almanac/windows/FrmJiDay.h"
+#include "almanac/windows/FrmJihunDay.h"
 #include "almanac/Glossary.h"
-#include "almanac/MemoPrinter.h"
-#include "almanac/huangdao.h"
-#include "app/Fonts.h"
-#include "app/Seams.h"
+#include "almanac/windows/MemoPrinter.h"
+#include "almanac/windows/huangdao.h"
+#include "ui/Fonts.h"
+#include "ui/Seams.h"
 #include "data/ConnectionStrings.h"
 
 #include <QApplication>

@@ -26,20 +26,20 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "app/Fonts.h"
+#include "ui/Fonts.h"
 #include "app/MakerInfo.h"
 #include "app/RegionalFormats.h"
-#include "app/Seams.h"
+#include "ui/Seams.h"
 #include "app/Uabout.h"
 #include "app/Unt_Main.h"
 #include "app/Unt_servers.h"
 #include "app/Untabt.h"
-#include "app/WindowPatterns.h"
-#include "calendar/DateWin.h"
-#include "divination/FrmQQhm.h"
-#include "divination/FrmWangming.h"
-#include "divination/Frm_SJcs.h"
-#include "divination/Frm_onther.h"
+#include "ui/WindowPatterns.h"
+#include "calendar/windows/DateWin.h"
+#include "divination/windows/FrmQQhm.h"
+#include "divination/windows/FrmWangming.h"
+#include "divination/windows/Frm_SJcs.h"
+#include "divination/windows/Frm_onther.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include <chrono>
 
-#include "app/WindowPatterns.h"
-#include "calendar/DateWin.h"
-#include "calendar/SpinButton.h"
+#include "ui/WindowPatterns.h"
+#include "calendar/windows/DateWin.h"
+#include "calendar/windows/SpinButton.h"
 #include "tests/WidgetLookup.h"
 
 using namespace std::chrono;

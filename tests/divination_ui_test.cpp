@@ -14,13 +14,13 @@
 
 #include <functional>
 
-#include "app/Seams.h"
-#include "app/WindowPatterns.h"
+#include "ui/Seams.h"
+#include "ui/WindowPatterns.h"
 #include "data/ConnectionStrings.h"
-#include "divination/FrmQQhm.h"
-#include "divination/FrmWangming.h"
-#include "divination/Frm_SJcs.h"
-#include "divination/Frm_onther.h"
+#include "divination/windows/FrmQQhm.h"
+#include "divination/windows/FrmWangming.h"
+#include "divination/windows/Frm_SJcs.h"
+#include "divination/windows/Frm_onther.h"
 #include "divination/NumberTable.h"
 #include "divination/Pinyin.h"
 #include "tests/WidgetLookup.h"

@@ -28,7 +28,7 @@
 #include <random>
 #include <thread>
 
-#include "app/Seams.h"
+#include "ui/Seams.h"
 #include "app/Unt_Main.h"
 #include "data/ConnectionStrings.h"
 

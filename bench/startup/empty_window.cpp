@@ -1,9 +1,9 @@
 // The yardstick for the program's start-up: an empty 800 x 600 Qt window, built like the program
-// and measured the same way (KELVARA_EXIT_AFTER_FIRST_PAINT=1, see app/FirstPaint.h).
+// and measured the same way (KELVARA_EXIT_AFTER_FIRST_PAINT=1, see ui/FirstPaint.h).
 #include <QApplication>
 #include <QMainWindow>
 
-#include "app/FirstPaint.h"
+#include "ui/FirstPaint.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -9,8 +9,8 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-#include "app/FirstPaint.h"
-#include "app/Fonts.h"
+#include "ui/FirstPaint.h"
+#include "ui/Fonts.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

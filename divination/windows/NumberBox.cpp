@@ -1,4 +1,4 @@
-#include "divination/NumberBox.h"
+#include "divination/windows/NumberBox.h"
 
 #include <QColor>
 #include <QKeyEvent>

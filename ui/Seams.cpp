@@ -1,4 +1,4 @@
-#include "app/Seams.h"
+#include "ui/Seams.h"
 
 #include <QApplication>
 #include <QDesktopServices>

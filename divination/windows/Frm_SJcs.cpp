@@ -1,4 +1,4 @@
-#include "divination/Frm_SJcs.h"
+#include "divination/windows/Frm_SJcs.h"
 
 #include <QColor>
 #include <QLabel>
@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "app/Seams.h"
+#include "ui/Seams.h"
 #include "data/ConnectionStrings.h"
 #include "data/Query.h"
-#include "divination/NumberBox.h"
+#include "divination/windows/NumberBox.h"
 #include "divination/Shouji.h"
 #include "text/Trim.h"
 

@@ -1,4 +1,4 @@
-#include "calendar/DateWin.h"
+#include "calendar/windows/DateWin.h"
 
 #include <QDate>
 #include <QEvent>
@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <chrono>
 
-#include "app/Fonts.h"
-#include "app/Seams.h"
-#include "calendar/SpinButton.h"
+#include "ui/Fonts.h"
+#include "ui/Seams.h"
+#include "calendar/windows/SpinButton.h"
 // The generated form names its root after the window's global reference.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wshadow"

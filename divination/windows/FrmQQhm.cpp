@@ -1,28 +1,27 @@
-#include "divination/Frm_onther.h"
+#include "divination/windows/FrmQQhm.h"
 
 #include <QColor>
 
-#include "divination/NumberBox.h"
+#include "divination/windows/NumberBox.h"
 
 // The generated form names its root after the window's global reference.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wshadow"
-#include "ui_Frm_onther.h"
+#include "ui_FrmQQhm.h"
 #pragma GCC diagnostic pop
 
-QPointer<TFrm_onther> Frm_onther;
+QPointer<TFrmQQhm> FrmQQhm;
 
-TFrm_onther::TFrm_onther(QWidget* parent)
-    : ReadingWindow(parent), ui_(std::make_unique<Ui::Frm_onther>()) {
+TFrmQQhm::TFrmQQhm(QWidget* parent) : ReadingWindow(parent), ui_(std::make_unique<Ui::FrmQQhm>()) {
     ui_->setupUi(this);
     kelvara::ui::SetTextColour(ui_->RzLabel9, QColor(255, 0, 0));
     SetUpInput(ui_->edtmun, ui_->RzBitBtn1, ui_->RzBitBtn2, {Keys::DigitsOnly, 18, true});
 }
 
-TFrm_onther::~TFrm_onther() = default;
+TFrmQQhm::~TFrmQQhm() = default;
 
-void TFrm_onther::RzBitBtn1Click() {
+void TFrmQQhm::RzBitBtn1Click() {
     kelvara::ui::ComputeNumberReading(
         ui_->edtmun, {ui_->RzLabel11, ui_->RzLabel10, ui_->RzLabel9, ui_->RzLabel8},
-        QStringLiteral("请输入你的号码！"));
+        QStringLiteral("请输入你的QQ号码！"));
 }

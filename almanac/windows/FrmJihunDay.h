@@ -1,7 +1,7 @@
 #pragma once
-// The activity-day window: conditions for choosing a day for one activity, the day search and
-// printing of the result.
-#include "almanac/DaySelection.h"
+// The wedding-day window: the couple's birthdays, the search for a wedding (嫁娶) day and printing
+// of the result.
+#include "almanac/windows/DaySelection.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -9,25 +9,23 @@
 #include <memory>
 
 namespace Ui {
-class TFrmJiDay;
+class TFrmJihunDay;
 }
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
 
-class TFrmJiDay : public QDialog {
+class TFrmJihunDay : public QDialog {
     Q_OBJECT
   public:
-    explicit TFrmJiDay(QWidget* parent = nullptr);
-    ~TFrmJiDay() override;
+    explicit TFrmJihunDay(QWidget* parent = nullptr);
+    ~TFrmJihunDay() override;
 
     QComboBox* SYear;   // the search range
     QComboBox* SMonth;  // 宜 or 忌
     QPlainTextEdit* Memo1;
     QPushButton* RzBitBtn1;  // "测算"
     QPushButton* RzBitBtn3;  // "打印"
-    QPlainTextEdit* Memo2;   // the glossary
-    QPushButton* RzBitBtn2;  // "关闭"
 
     // The person rows, the 煞 boxes and the memo, as the search reads them.
     const kelvara::almanac::DaySelectionControls& Controls() const { return controls_; }
@@ -37,7 +35,6 @@ class TFrmJiDay : public QDialog {
     void FormShow();
     void RzBitBtn1Click();
     void RzBitBtn3Click();
-    void RzBitBtn2Click();
     void FormClose();
 
   protected:
@@ -45,9 +42,9 @@ class TFrmJiDay : public QDialog {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    std::unique_ptr<Ui::TFrmJiDay> ui_;
+    std::unique_ptr<Ui::TFrmJihunDay> ui_;
     kelvara::almanac::DaySelectionControls controls_;
 };
 
-// The live activity-day window, cleared when it closes.
-extern QPointer<TFrmJiDay> FrmJiDay;
+// The live wedding-day window, cleared when it closes.
+extern QPointer<TFrmJihunDay> FrmJihunDay;

@@ -1,8 +1,8 @@
-#include "almanac/FrmJihunDay.h"
+#include "almanac/windows/FrmJihunDay.h"
 
 #include "almanac/DaySearch.h"
-#include "almanac/huangdao.h"
-#include "app/WindowPatterns.h"
+#include "almanac/windows/huangdao.h"
+#include "ui/WindowPatterns.h"
 #include "ui_FrmJihunDay.h"
 
 #include <QCloseEvent>

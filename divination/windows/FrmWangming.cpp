@@ -1,10 +1,10 @@
-#include "divination/FrmWangming.h"
+#include "divination/windows/FrmWangming.h"
 
 #include <QColor>
 #include <QLabel>
 
-#include "app/Seams.h"
-#include "divination/NumberBox.h"
+#include "ui/Seams.h"
+#include "divination/windows/NumberBox.h"
 #include "divination/Pinyin.h"
 #include "text/Trim.h"
 

@@ -1,7 +1,7 @@
-#include "almanac/FormOnther.h"
+#include "almanac/windows/FormOnther.h"
 
-#include "almanac/huangdao.h"
-#include "app/WindowPatterns.h"
+#include "almanac/windows/huangdao.h"
+#include "ui/WindowPatterns.h"
 #include "ui_FormOnther.h"
 
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
-#include "almanac/DaySelection.h"
+#include "almanac/windows/DaySelection.h"
 
 #include "almanac/DaySearch.h"
-#include "almanac/MemoPrinter.h"
-#include "almanac/WindowText.h"
-#include "app/Seams.h"
+#include "almanac/windows/MemoPrinter.h"
+#include "almanac/windows/WindowText.h"
+#include "ui/Seams.h"
 #include "data/ConnectionStrings.h"
 #include "data/Query.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-// The wedding-day window: the couple's birthdays, the search for a wedding (嫁娶) day and printing
-// of the result.
-#include "almanac/DaySelection.h"
+// The activity-day window: conditions for choosing a day for one activity, the day search and
+// printing of the result.
+#include "almanac/windows/DaySelection.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -9,23 +9,25 @@
 #include <memory>
 
 namespace Ui {
-class TFrmJihunDay;
+class TFrmJiDay;
 }
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
 
-class TFrmJihunDay : public QDialog {
+class TFrmJiDay : public QDialog {
     Q_OBJECT
   public:
-    explicit TFrmJihunDay(QWidget* parent = nullptr);
-    ~TFrmJihunDay() override;
+    explicit TFrmJiDay(QWidget* parent = nullptr);
+    ~TFrmJiDay() override;
 
     QComboBox* SYear;   // the search range
     QComboBox* SMonth;  // 宜 or 忌
     QPlainTextEdit* Memo1;
     QPushButton* RzBitBtn1;  // "测算"
     QPushButton* RzBitBtn3;  // "打印"
+    QPlainTextEdit* Memo2;   // the glossary
+    QPushButton* RzBitBtn2;  // "关闭"
 
     // The person rows, the 煞 boxes and the memo, as the search reads them.
     const kelvara::almanac::DaySelectionControls& Controls() const { return controls_; }
@@ -35,6 +37,7 @@ class TFrmJihunDay : public QDialog {
     void FormShow();
     void RzBitBtn1Click();
     void RzBitBtn3Click();
+    void RzBitBtn2Click();
     void FormClose();
 
   protected:
@@ -42,9 +45,9 @@ class TFrmJihunDay : public QDialog {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    std::unique_ptr<Ui::TFrmJihunDay> ui_;
+    std::unique_ptr<Ui::TFrmJiDay> ui_;
     kelvara::almanac::DaySelectionControls controls_;
 };
 
-// The live wedding-day window, cleared when it closes.
-extern QPointer<TFrmJihunDay> FrmJihunDay;
+// The live activity-day window, cleared when it closes.
+extern QPointer<TFrmJiDay> FrmJiDay;

@@ -1,4 +1,4 @@
-#include "calendar/SpinButton.h"
+#include "calendar/windows/SpinButton.h"
 
 #include <QToolButton>
 

@@ -1,13 +1,13 @@
-#include "divination/ReadingWindow.h"
+#include "divination/windows/ReadingWindow.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/Fonts.h"
-#include "app/Seams.h"
-#include "divination/NumberBox.h"
+#include "ui/Fonts.h"
+#include "ui/Seams.h"
+#include "divination/windows/NumberBox.h"
 #include "divination/NumberTable.h"
 
 namespace kelvara::ui {

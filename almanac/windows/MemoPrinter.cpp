@@ -1,7 +1,7 @@
-#include "almanac/MemoPrinter.h"
+#include "almanac/windows/MemoPrinter.h"
 
-#include "almanac/WindowText.h"
-#include "app/Seams.h"
+#include "almanac/windows/WindowText.h"
+#include "ui/Seams.h"
 
 #include <QPageLayout>
 #include <QPainter>

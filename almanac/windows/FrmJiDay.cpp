@@ -1,9 +1,9 @@
-#include "almanac/FrmJiDay.h"
+#include "almanac/windows/FrmJiDay.h"
 
 #include "almanac/DaySearch.h"
 #include "almanac/Glossary.h"
-#include "almanac/huangdao.h"
-#include "app/WindowPatterns.h"
+#include "almanac/windows/huangdao.h"
+#include "ui/WindowPatterns.h"
 #include "ui_FrmJiDay.h"
 
 #include <array>

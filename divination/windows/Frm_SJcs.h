@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "divination/ReadingWindow.h"
+#include "divination/windows/ReadingWindow.h"
 
 namespace Ui {
 class Frm_SJcs;
