@@ -8,16 +8,14 @@
 #include <QShowEvent>
 #include <QStatusBar>
 
+#include <initializer_list>
 #include <string>
 
 #include "almanac/windows/huangdao.h"
-#include "ui/Fonts.h"
 #include "app/MakerInfo.h"
-#include "ui/Seams.h"
 #include "app/Uabout.h"
 #include "app/Unt_servers.h"
 #include "app/Untabt.h"
-#include "ui/WindowPatterns.h"
 #include "calendar/windows/DateWin.h"
 #include "divination/windows/FrmQQhm.h"
 #include "divination/windows/FrmWangming.h"
@@ -25,6 +23,9 @@
 #include "divination/windows/Frm_onther.h"
 #include "text/DateText.h"
 #include "text/Trim.h"
+#include "ui/Fonts.h"
+#include "ui/Seams.h"
+#include "ui/WindowPatterns.h"
 #include "ui_Unt_Main.h"
 
 QPointer<TFrmmain> Frmmain;
@@ -89,79 +90,85 @@ TFrmmain::TFrmmain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
 
 TFrmmain::~TFrmmain() = default;
 
-TFrmmain::Handler TFrmmain::FindHandler(const QString& name) {
-    struct Entry {
-        const char* name;
-        Handler handler;
-    };
-    static const Entry kHandlers[] = {
-        {"dxBarButton5Click", &TFrmmain::dxBarButton5Click},
-        {"RzButton57Click", &TFrmmain::RzButton57Click},
-        {"dxBarButton171Click", &TFrmmain::dxBarButton171Click},
-        {"RzButton58Click", &TFrmmain::RzButton58Click},
-        {"RzButton1Click", &TFrmmain::RzButton1Click},
-        {"RzButton3Click", &TFrmmain::RzButton3Click},
-        {"dxBarButton192Click", &TFrmmain::dxBarButton192Click},
-        {"dxBarButton193Click", &TFrmmain::dxBarButton193Click},
-        {"dxBarButton196Click", &TFrmmain::dxBarButton196Click},
-        {"dxBarButton198Click", &TFrmmain::dxBarButton198Click},
-        {"dxBarButton200Click", &TFrmmain::dxBarButton200Click},
-        {"dxBarButton199Click", &TFrmmain::dxBarButton199Click},
-        {"dxBarButton197Click", &TFrmmain::dxBarButton197Click},
-        {"dxBarButton19Click", &TFrmmain::dxBarButton19Click},
-        {"dxBarButton22Click", &TFrmmain::dxBarButton22Click},
-        {"dxBarButton23Click", &TFrmmain::dxBarButton23Click},
-        {"dxBarButton82Click", &TFrmmain::dxBarButton82Click},
-        {"dxBarButton43Click", &TFrmmain::dxBarButton43Click},
-        {"dxBarButton39Click", &TFrmmain::dxBarButton39Click},
-        {"dxBarButton53Click", &TFrmmain::dxBarButton53Click},
-        {"dxBarButton45Click", &TFrmmain::dxBarButton45Click},
-        {"dxBarButton44Click", &TFrmmain::dxBarButton44Click},
-        {"dxBarButton63Click", &TFrmmain::dxBarButton63Click},
-        {"dxBarButton64Click", &TFrmmain::dxBarButton64Click},
-        {"dxBarButton47Click", &TFrmmain::dxBarButton47Click},
-        {"dxBarButton55Click", &TFrmmain::dxBarButton55Click},
-        {"dxBarButton190Click", &TFrmmain::dxBarButton190Click},
-        {"dxBarButton202Click", &TFrmmain::dxBarButton202Click},
-        {"dxBarButton27Click", &TFrmmain::dxBarButton27Click},
-        {"dxBarButton26Click", &TFrmmain::dxBarButton26Click},
-        {"dxBarButton28Click", &TFrmmain::dxBarButton28Click},
-        {"dxBarButton38Click", &TFrmmain::dxBarButton38Click},
-        {"dxBarButton191Click", &TFrmmain::dxBarButton191Click},
-    };
-    for (const Entry& entry : kHandlers) {
-        if (name == QLatin1String(entry.name)) {
-            return entry.handler;
-        }
-    }
-    return nullptr;
-}
-
-// Each control names its handler in the form ("onClick"); a missing one is a form error.
+// Which handler each control of the form runs; a menu item and a button of the same caption
+// share one. Controls and handlers are named as members, so a misspelt name does not compile.
+// Each control also carries its handler's name in the property "onClick", for readers of the
+// command table.
 void TFrmmain::BindHandlers() {
-    const auto run = [this](QObject* control) {
-        const QString name = control->property("onClick").toString();
-        const Handler handler = FindHandler(name);
-        if (handler == nullptr) {
-            qWarning("%s: unknown handler \"%s\"", qPrintable(control->objectName()),
-                     qPrintable(name));
-        }
-        return [this, control, handler] {
-            if (handler != nullptr) {
+    const auto bind = [this](const char* name, Handler handler,
+                             std::initializer_list<QObject*> controls) {
+        for (QObject* control : controls) {
+            control->setProperty("onClick", QString::fromLatin1(name));
+            const auto run = [this, control, handler] {
                 kelvara::ui::Guarded([&] { (this->*handler)(control); });
+            };
+            if (auto* action = qobject_cast<QAction*>(control)) {
+                connect(action, &QAction::triggered, this, run);
+            } else {
+                connect(qobject_cast<QAbstractButton*>(control), &QAbstractButton::clicked, this,
+                        run);
             }
-        };
+        }
     };
-    for (QAction* action : findChildren<QAction*>()) {
-        if (action->property("onClick").isValid()) {
-            connect(action, &QAction::triggered, this, run(action));
-        }
-    }
-    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
-        if (button->property("onClick").isValid()) {
-            connect(button, &QAbstractButton::clicked, this, run(button));
-        }
-    }
+#define KELVARA_BIND(handler, ...) bind(#handler, &TFrmmain::handler, {__VA_ARGS__})
+    KELVARA_BIND(RzButton58Click, ui->RzButton58);
+    KELVARA_BIND(RzButton57Click, ui->RzButton57);
+    KELVARA_BIND(dxBarButton53Click, ui->RzButton55, ui->dxBarButton53);
+    KELVARA_BIND(dxBarButton44Click, ui->RzButton56, ui->dxBarButton44);
+    KELVARA_BIND(dxBarButton64Click, ui->RzButton77, ui->dxBarButton64);
+    KELVARA_BIND(RzButton3Click, ui->RzButton3);
+    KELVARA_BIND(RzButton1Click, ui->RzButton1, ui->RzButton2, ui->RzButton4, ui->RzButton5,
+                 ui->RzButton6, ui->RzButton7, ui->RzButton8, ui->RzButton9, ui->RzButton10,
+                 ui->RzButton11, ui->RzButton12, ui->RzButton13, ui->RzButton14, ui->RzButton15,
+                 ui->RzButton16, ui->RzButton17, ui->RzButton18, ui->RzButton19, ui->RzButton20,
+                 ui->RzButton21, ui->RzButton22, ui->RzButton23, ui->RzButton24, ui->RzButton25,
+                 ui->RzButton26, ui->RzButton27, ui->RzButton28, ui->RzButton29, ui->RzButton30,
+                 ui->RzButton31, ui->RzButton32, ui->RzButton33, ui->RzButton34, ui->RzButton35,
+                 ui->RzButton36, ui->RzButton37, ui->RzButton38, ui->RzButton39, ui->RzButton40,
+                 ui->RzButton41, ui->RzButton42, ui->RzButton43, ui->RzButton44, ui->RzButton45,
+                 ui->RzButton46, ui->RzButton47, ui->RzButton48, ui->RzButton49, ui->RzButton50,
+                 ui->RzButton51, ui->RzButton52, ui->RzButton53, ui->RzButton54);
+    KELVARA_BIND(dxBarButton26Click, ui->RzButton59, ui->dxBarButton160);
+    KELVARA_BIND(dxBarButton27Click, ui->RzButton60, ui->dxBarButton161);
+    KELVARA_BIND(dxBarButton28Click, ui->RzButton61, ui->dxBarButton162);
+    KELVARA_BIND(dxBarButton38Click, ui->RzButton62, ui->RzButton63, ui->dxBarButton163,
+                 ui->dxBarButton164);
+    KELVARA_BIND(dxBarButton192Click, ui->RzButton64, ui->dxBarButton192);
+    KELVARA_BIND(dxBarButton193Click, ui->RzButton65, ui->dxBarButton193);
+    KELVARA_BIND(dxBarButton196Click, ui->RzButton66, ui->dxBarButton196);
+    KELVARA_BIND(dxBarButton198Click, ui->RzButton67, ui->dxBarButton198);
+    KELVARA_BIND(dxBarButton200Click, ui->RzButton68, ui->dxBarButton200);
+    KELVARA_BIND(dxBarButton199Click, ui->RzButton69, ui->dxBarButton199);
+    KELVARA_BIND(dxBarButton197Click, ui->RzButton70, ui->dxBarButton197);
+    KELVARA_BIND(dxBarButton19Click, ui->RzButton71, ui->dxBarButton19);
+    KELVARA_BIND(dxBarButton22Click, ui->RzButton72, ui->dxBarButton22);
+    KELVARA_BIND(dxBarButton23Click, ui->RzButton73, ui->dxBarButton23);
+    KELVARA_BIND(dxBarButton82Click, ui->RzButton74, ui->dxBarButton82);
+    KELVARA_BIND(dxBarButton39Click, ui->RzButton75, ui->dxBarButton39);
+    KELVARA_BIND(dxBarButton43Click, ui->RzButton76, ui->dxBarButton43);
+    KELVARA_BIND(dxBarButton5Click, ui->dxBarButton5);
+    KELVARA_BIND(dxBarButton171Click, ui->dxBarButton171);
+    KELVARA_BIND(dxBarButton55Click, ui->dxBarButton100);
+    KELVARA_BIND(dxBarButton190Click, ui->dxBarButton101, ui->dxBarButton102, ui->dxBarButton103,
+                 ui->dxBarButton104, ui->dxBarButton105, ui->dxBarButton106, ui->dxBarButton107,
+                 ui->dxBarButton108, ui->dxBarButton109, ui->dxBarButton110, ui->dxBarButton111,
+                 ui->dxBarButton112, ui->dxBarButton113, ui->dxBarButton114, ui->dxBarButton115);
+    KELVARA_BIND(dxBarButton191Click, ui->dxBarButton116, ui->dxBarButton117, ui->dxBarButton118,
+                 ui->dxBarButton119, ui->dxBarButton120, ui->dxBarButton121, ui->dxBarButton122,
+                 ui->dxBarButton123, ui->dxBarButton124, ui->dxBarButton125, ui->dxBarButton126,
+                 ui->dxBarButton127, ui->dxBarButton128, ui->dxBarButton129, ui->dxBarButton130,
+                 ui->dxBarButton131, ui->dxBarButton132, ui->dxBarButton133);
+    KELVARA_BIND(dxBarButton202Click, ui->dxBarButton134, ui->dxBarButton135, ui->dxBarButton136,
+                 ui->dxBarButton137, ui->dxBarButton138, ui->dxBarButton139, ui->dxBarButton140,
+                 ui->dxBarButton141, ui->dxBarButton142, ui->dxBarButton143, ui->dxBarButton144,
+                 ui->dxBarButton145, ui->dxBarButton146, ui->dxBarButton147, ui->dxBarButton148,
+                 ui->dxBarButton149, ui->dxBarButton150, ui->dxBarButton151, ui->dxBarButton152,
+                 ui->dxBarButton153, ui->dxBarButton154, ui->dxBarButton155, ui->dxBarButton156,
+                 ui->dxBarButton157, ui->dxBarButton158, ui->dxBarButton159);
+    KELVARA_BIND(dxBarButton63Click, ui->dxBarButton63);
+    KELVARA_BIND(dxBarButton45Click, ui->dxBarButton45);
+    KELVARA_BIND(dxBarButton47Click, ui->dxBarButton47);
+#undef KELVARA_BIND
 }
 
 void TFrmmain::showEvent(QShowEvent* event) {

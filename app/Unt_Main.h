@@ -70,7 +70,6 @@ class TFrmmain : public QMainWindow {
 
   private:
     using Handler = void (TFrmmain::*)(QObject*);
-    static Handler FindHandler(const QString& name);
     void BindHandlers();
     void SetDefaultDate(QComboBox* box, const QString& text);
 
