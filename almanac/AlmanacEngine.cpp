@@ -12,18 +12,13 @@ namespace kelvara::almanac {
 
 using namespace std::chrono;
 
-const std::array<std::string_view, 10> kStems = {"甲", "乙", "丙", "丁", "戊",
-                                                 "己", "庚", "辛", "壬", "癸"};
-const std::array<std::string_view, 12> kBranches = {"子", "丑", "寅", "卯", "辰", "巳",
-                                                    "午", "未", "申", "酉", "戌", "亥"};
 const std::array<std::string_view, 28> kMansions = {
     "角", "亢", "氐", "房", "心", "尾", "箕", "斗", "牛", "女", "虚", "危", "室", "壁",
     "奎", "娄", "胃", "昴", "毕", "觜", "参", "井", "鬼", "柳", "星", "张", "翼", "轸"};
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kAnimals = {"鼠", "牛", "虎", "兔", "龙", "蛇",
-                                                       "马", "羊", "猴", "鸡", "狗", "猪"};
+using calendar::kAnimals;
 // 建除十二值星: 建 falls on the day whose branch is the month branch.
 constexpr std::array<std::string_view, 12> kZhixing = {"建", "除", "满", "平", "定", "执",
                                                        "破", "危", "成", "收", "开", "闭"};
@@ -35,16 +30,14 @@ constexpr std::array<bool, 12> kTianshenHuangdao = {true,  true, false, false, t
                                                     false, true, false, false, true, false};
 // 煞 by day branch: 申子辰 南, 巳酉丑 东, 寅午戌 北, 亥卯未 西 (branch mod 4).
 constexpr std::array<std::string_view, 4> kSha = {"南", "东", "北", "西"};
-constexpr std::array<std::string_view, 7> kWeekdays = {"星期日", "星期一", "星期二", "星期三",
-                                                       "星期四", "星期五", "星期六"};
 
 // Anchors of the unbroken cycles: 2000-01-01 is a 戊午 day and a 胃 day.
 constexpr sys_days kAnchor = sys_days{year{2000} / January / 1};
 constexpr int kAnchorGanzhi = 54;
 constexpr int kAnchorMansion = 16;
 
-constexpr sys_days kFirstDay = sys_days{year{kFirstYear} / January / 1};
-constexpr sys_days kLastDay = sys_days{year{kLastYear} / December / 31};
+constexpr sys_days kFirstDay = sys_days{calendar::kFirstDate};
+constexpr sys_days kLastDay = sys_days{calendar::kLastDate};
 
 int Mod(long long value, int modulus) {
     const auto r = static_cast<int>(value % modulus);
@@ -57,7 +50,7 @@ sys_days CheckedDay(year_month_day date) {
     }
     const sys_days day{date};
     if (day < kFirstDay || day > kLastDay) {
-        throw std::out_of_range("date outside 1901-01-01 .. 2050-12-31: " +
+        throw std::out_of_range("date outside " + std::string(calendar::kRangeText) + ": " +
                                 text::FormatIsoDate(date));
     }
     return day;
@@ -344,7 +337,7 @@ DayEntry ComputeDay(const FactTables& tables, year_month_day date) {
     e.nn += "月";
     e.nn += DateCn::kLunarDayNames[lunar_day];
     e.nn += " ";
-    e.nn += kWeekdays[weekday{day}.c_encoding()];
+    e.nn += calendar::kWeekdays[weekday{day}.c_encoding()];
     e.nn += " " + month_facts.tianshen + month_facts.tianshen_type + "日 ";
     e.nn += kMansions[static_cast<std::size_t>(MansionOf(date))];
     e.nn += "宿";

@@ -13,14 +13,16 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/CalendarNames.h"
+
 namespace kelvara::almanac {
 
-inline constexpr int kFirstYear = 1901;
-inline constexpr int kLastYear = 2050;
+using calendar::kFirstYear;
+using calendar::kLastYear;
 
 // Stems 甲..癸 (0..9), branches 子..亥 (0..11), sexagenary cycle 甲子..癸亥 (0..59).
-extern const std::array<std::string_view, 10> kStems;
-extern const std::array<std::string_view, 12> kBranches;
+using calendar::kBranches;
+using calendar::kStems;
 // 角亢氐房心尾箕斗牛女虚危室壁奎娄胃昴毕觜参井鬼柳星张翼轸 (0..27).
 extern const std::array<std::string_view, 28> kMansions;
 

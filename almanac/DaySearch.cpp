@@ -20,8 +20,6 @@ using std::chrono::year_month_day;
 
 constexpr std::string_view kLichun = "立春";
 constexpr std::array<std::string_view, 4> kShaNames{"东", "南", "西", "北"};
-constexpr std::array<std::string_view, 7> kWeekdays{"星期日", "星期一", "星期二", "星期三",
-                                                    "星期四", "星期五", "星期六"};
 
 // The character that starts at pos, or an empty view at the end.
 std::string_view CharAt(std::string_view s, std::size_t pos) {
@@ -55,7 +53,7 @@ std::string WeekdayOf(std::string_view gn) {
     if (!date) {
         return {};
     }
-    return std::string(kWeekdays[std::chrono::weekday(sys_days(*date)).c_encoding()]);
+    return std::string(calendar::WeekdayName(*date));
 }
 
 // The lunar date is the first word of the overview ("农历冬月廿四 星期五 …").

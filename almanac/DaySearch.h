@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "calendar/CalendarNames.h"
+
 namespace kelvara::data {
 class Query;
 }
@@ -22,15 +24,14 @@ inline constexpr std::array<std::string_view, 6> kSearchRangeNames{
 inline constexpr std::array<int, 6> kSearchRangeDays{2, 6, 29, 89, 181, 364};
 
 // 0 鼠 .. 11 猪, as they follow the earthly branches.
-inline constexpr std::array<std::string_view, 12> kZodiacAnimals{
-    "鼠", "牛", "虎", "兔", "龙", "蛇", "马", "羊", "猴", "鸡", "狗", "猪"};
+inline constexpr const auto& kZodiacAnimals = calendar::kAnimals;
 
 // 煞东, 煞南, 煞西, 煞北, in the order of the window's check boxes.
 enum class ShaDirection { East = 0, South = 1, West = 2, North = 3 };
 
 // Birth years the zodiac rule covers: the calendar tables plus 1900 (立春 on 4 February).
 inline constexpr int kFirstBirthYear = 1900;
-inline constexpr int kLastBirthYear = 2050;
+inline constexpr int kLastBirthYear = calendar::kLastYear;
 
 // The activity a window title names: the title without "吉日", trimmed ("开市吉日" -> "开市").
 std::string ActivityFromTitle(std::string_view title);

@@ -21,9 +21,6 @@ const char* const kSolarTermNames[25] = {"",     "小寒", "大寒", "立春", "
 
 namespace {
 
-constexpr const char* kZodiacAnimals[12] = {"子鼠", "丑牛", "寅虎", "卯兔", "辰龙", "巳蛇",
-                                            "午马", "未羊", "申猴", "酉鸡", "戌狗", "亥猪"};
-
 constexpr bool IsLeapYear(int y) {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
@@ -282,7 +279,9 @@ std::string ZodiacName(Date date) {
     // Before the lunar new year (January to March, still in 冬月 or 腊月, leap or not) the
     // date lies in the previous lunar year.
     const bool previous_year = MonthNumber(date) <= 3 && std::abs(MonthOf(code)) >= 11;
-    return kZodiacAnimals[previous_year ? (k + 11) % 12 : k];
+    const auto animal = static_cast<std::size_t>(previous_year ? (k + 11) % 12 : k);
+    return std::string(kelvara::calendar::kBranches[animal]) +
+           std::string(kelvara::calendar::kAnimals[animal]);
 }
 
 std::string ConstellationName(Date date) {

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <string>
 
+#include "calendar/CalendarNames.h"
+
 namespace DateCn {
 
 using Date = std::chrono::year_month_day;
 
-inline constexpr int kFirstYear = 1901;
-inline constexpr int kLastYear = 2050;
+inline constexpr int kFirstYear = kelvara::calendar::kFirstYear;
+inline constexpr int kLastYear = kelvara::calendar::kLastYear;
 
 // Lunar month x 100 + lunar day, negated for a leap month; 0 outside 1901..2050 and for a
 // date that does not exist (30 February).

@@ -22,8 +22,8 @@ DateCn::Date ParseDayInRange(std::string_view text, std::string_view what) {
     }
     const int year = static_cast<int>(date->year());
     if (year < DateCn::kFirstYear || year > DateCn::kLastYear) {
-        throw UsageError(std::string(what) + " " + text::FormatIsoDate(*date) +
-                         " lies outside 1901-01-01 .. 2050-12-31");
+        throw UsageError(std::string(what) + " " + text::FormatIsoDate(*date) + " lies outside " +
+                         std::string(calendar::kRangeText));
     }
     return *date;
 }
@@ -113,8 +113,7 @@ void RunCalendar(Args args, std::string& out) {
     line.append((7 * kCellWidth - DisplayWidth(title)) / 2, ' ');
     line += title;
     EndLine(out, line);
-    for (const char* name :
-         {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"}) {
+    for (const std::string_view name : calendar::kWeekdays) {
         AppendCell(line, name);
     }
     EndLine(out, line);
