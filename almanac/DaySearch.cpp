@@ -1,7 +1,7 @@
 #include "almanac/DaySearch.h"
 
 #include "calendar/DateCn.h"
-#include "data/Query.h"
+#include "data/DayStore.h"
 #include "text/DateText.h"
 #include "text/Trim.h"
 #include "text/Utf8.h"
@@ -152,7 +152,7 @@ bool ListHasTerm(std::string_view list, std::string_view term) {
     return false;
 }
 
-DaySearchOutcome SearchDays(const DaySearchRequest& request, data::Query& query) {
+DaySearchOutcome SearchDays(const DaySearchRequest& request, const data::DayStore& store) {
     DaySearchOutcome outcome;
 
     const std::string range = text::Trim(request.range);
@@ -195,32 +195,26 @@ DaySearchOutcome SearchDays(const DaySearchRequest& request, data::Query& query)
     const std::string from = text::FormatIsoDate(first);
     const std::string to = text::FormatIsoDate(last);
 
-    query.Close();
-    query.SetSql("select * from huangdao where gn between #" + from + "# and #" + to +
-                 "# order by gn");
-    query.Open();
-    const std::string_view list_column = avoid ? "ji" : "yi";
-    for (; !query.Eof(); query.Next()) {
+    store.Range(first, last, [&](const data::DayRow& row) {
         FoundDay found;
-        found.list = text::Trim(query.FieldByName(list_column));
+        found.list = text::Trim(avoid ? row.ji : row.yi);
         if (!ListHasTerm(found.list, request.activity)) {
-            continue;
+            return;
         }
-        found.cong = text::Trim(query.FieldByName("cong"));
+        found.cong = text::Trim(row.cong);
         if (needs_cong) {
             // A day whose 冲煞 cannot be read is not offered: it may clash.
             const auto cs = ParseCong(found.cong);
             if (!cs || std::find(animals.begin(), animals.end(), cs->animal) != animals.end() ||
                 request.excluded_sha[static_cast<std::size_t>(cs->sha)]) {
-                continue;
+                return;
             }
         }
-        found.date = text::Trim(query.FieldByName("gn"));
+        found.date = text::Trim(row.date);
         found.weekday = WeekdayOf(found.date);
-        found.lunar = LunarOf(query.FieldByName("nn"));
+        found.lunar = LunarOf(row.overview);
         outcome.days.push_back(std::move(found));
-    }
-    query.Close();
+    });
 
     const std::string heading = choice + request.activity + "的日子：" + from + " 至 " + to;
     if (outcome.days.empty()) {

@@ -13,7 +13,7 @@
 #include "calendar/CalendarNames.h"
 
 namespace kelvara::data {
-class Query;
+class DayStore;
 }
 
 namespace kelvara::almanac {
@@ -81,8 +81,8 @@ struct DaySearchOutcome {
     std::string text;  // the result lines for the memo, joined by "\n"
 };
 
-// Checks the input, reads the range's rows through the query (its connection string set) in
-// one statement, filters and formats them. Data failures throw kelvara::data::DataError.
-DaySearchOutcome SearchDays(const DaySearchRequest& request, data::Query& query);
+// Checks the input, reads the range's rows from the almanac file, filters and formats them.
+// Data failures throw kelvara::data::DataError.
+DaySearchOutcome SearchDays(const DaySearchRequest& request, const data::DayStore& days);
 
 }  // namespace kelvara::almanac

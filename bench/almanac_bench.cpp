@@ -1,5 +1,5 @@
-// One daily-almanac lookup as the window runs it (new query, connection string, statement,
-// the 11 columns by name, close), the mobile-number lookup, and the engine's day computation.
+// One daily-almanac lookup as the window runs it (its store opens the file, reads the day's
+// row and closes the file), the mobile-number lookup, and the engine's day computation.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,44 +8,35 @@
 
 #include "almanac/AlmanacEngine.h"
 #include "data/ConnectionStrings.h"
-#include "data/Query.h"
-#include "text/DateText.h"
+#include "data/DayStore.h"
+#include "data/ReadingStore.h"
 
 namespace {
 
 using namespace std::chrono;
 
-constexpr const char* kColumns[] = {"gn",   "nn",   "suici", "tszf", "wuhang", "cong",
-                                    "pzbj", "jsyq", "yi",    "xsyq", "ji"};
-
-// Date texts spread over the range, as the window would send them.
-std::vector<std::string> SampleDays() {
-    std::vector<std::string> texts;
+// Days spread over the range.
+std::vector<year_month_day> SampleDays() {
+    std::vector<year_month_day> dates;
     for (sys_days d = sys_days{year{1901} / January / 1}; d <= sys_days{year{2050} / December / 31};
          d += days{97}) {
-        texts.push_back(kelvara::text::FormatIsoDate(year_month_day{d}));
+        dates.emplace_back(d);
     }
-    return texts;
+    return dates;
 }
 
 void BM_DailyAlmanacLookup(benchmark::State& state) {
     kelvara::data::SetProgramDirectoryForTesting(KELVARA_OUTPUT_DIR);
     const auto days = SampleDays();
     std::size_t i = 0;
+    const kelvara::data::DayStore store(kelvara::data::BirthConnectionString());
     for (auto _ : state) {
-        kelvara::data::Query query;
-        query.SetConnectionString(kelvara::data::BirthConnectionString());
-        query.Close();
-        query.SetSql("Select top 1 * from huangdao where gn = #" + days[i++ % days.size()] + "#");
-        query.Open();
-        if (!query.HasRows()) {
+        const auto row = store.Day(days[i++ % days.size()]);
+        if (!row) {
             state.SkipWithError("no row");
             break;
         }
-        for (const char* column : kColumns) {
-            benchmark::DoNotOptimize(query.FieldByName(column));
-        }
-        query.Close();
+        benchmark::DoNotOptimize(row->ji);
     }
 }
 BENCHMARK(BM_DailyAlmanacLookup)
@@ -57,14 +48,9 @@ void BM_MobileLookup(benchmark::State& state) {
     kelvara::data::SetProgramDirectoryForTesting(KELVARA_OUTPUT_DIR);
     int key = 0;
     for (auto _ : state) {
-        kelvara::data::Query query;
-        query.SetConnectionString(kelvara::data::DreamConnectionString());
-        query.SetSql("select title,jx,content from shouji where num = '" +
-                     std::to_string(key++ % 80) + "'");
-        query.Open();
-        for (std::size_t column = 0; column < 3; ++column) {
-            benchmark::DoNotOptimize(query.Field(column));
-        }
+        const auto reading = kelvara::data::ReadingStore(kelvara::data::DreamConnectionString())
+                                 .Reading(std::to_string(key++ % 80));
+        benchmark::DoNotOptimize(reading);
     }
 }
 BENCHMARK(BM_MobileLookup)

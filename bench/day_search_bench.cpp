@@ -1,9 +1,8 @@
 // The day search over the generated almanac file: the widest range (a year) with a person and
-// a 煞 filter, and the daily almanac's one-day lookup, each with its own query as the windows
-// make them.
+// a 煞 filter, and the daily almanac's one-day lookup, each opening the file as the windows do.
 #include "almanac/DaySearch.h"
 #include "data/ConnectionStrings.h"
-#include "data/Query.h"
+#include "data/DayStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,9 +29,7 @@ void BM_SearchOneYear(benchmark::State& state) {
                                           std::chrono::day(12)};
     std::size_t days = 0;
     for (auto _ : state) {
-        data::Query query;
-        query.SetConnectionString(connection);
-        days = almanac::SearchDays(r, query).days.size();
+        days = almanac::SearchDays(r, data::DayStore(connection)).days.size();
         benchmark::DoNotOptimize(days);
     }
     state.counters["days"] = static_cast<double>(days);
@@ -40,13 +37,11 @@ void BM_SearchOneYear(benchmark::State& state) {
 BENCHMARK(BM_SearchOneYear)->Unit(benchmark::kMillisecond);
 
 void BM_LookupOneDay(benchmark::State& state) {
-    data::Query query;
-    query.SetConnectionString(Connection());
+    const data::DayStore store(Connection());
+    const std::chrono::year_month_day day{std::chrono::year(2026), std::chrono::month(12),
+                                          std::chrono::day(12)};
     for (auto _ : state) {
-        query.Close();
-        query.SetSql("Select top 1 * from huangdao where gn = #2026-12-12#");
-        query.Open();
-        benchmark::DoNotOptimize(query.FieldByName("ji"));
+        benchmark::DoNotOptimize(store.Day(day));
     }
 }
 BENCHMARK(BM_LookupOneDay)->Unit(benchmark::kMicrosecond);

@@ -4,7 +4,8 @@
 
 #include "cli/Cli.h"
 #include "data/ConnectionStrings.h"
-#include "data/Query.h"
+#include "data/DataError.h"
+#include "data/ReadingStore.h"
 #include "divination/Shouji.h"
 #include "text/Trim.h"
 
@@ -12,20 +13,18 @@ namespace kelvara::cli {
 namespace {
 
 // The key of the mobile-number table for the trimmed number, then the title, jx and content
-// of its row in dream.dll, read with the mobile-number window's statement (the key alone when
-// the table has no row for it).
+// of its row in dream.dll, read as the mobile-number window reads it (the key alone when the
+// table has no row for it).
 void RunMobile(Args args, std::string& out) {
     const std::string key = divination::shoujiinfostr(text::TrimView(args[0]));
     std::string line = key;
     try {
-        data::Query query;
-        query.SetConnectionString(data::DreamConnectionString());
-        query.SetSql("select title,jx,content from shouji where num = '" + key + "'");
-        query.Open();
-        if (query.HasRows()) {
-            for (std::size_t i = 0; i < 3; ++i) {
+        const auto reading = data::ReadingStore(data::DreamConnectionString()).Reading(key);
+        if (reading) {
+            for (const std::string* value :
+                 {&reading->title, &reading->verdict, &reading->content}) {
                 line += '\t';
-                for (const char c : query.Field(i)) {
+                for (const char c : *value) {
                     line += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
                 }
             }

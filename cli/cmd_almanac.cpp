@@ -5,7 +5,8 @@
 
 #include "cli/Cli.h"
 #include "data/ConnectionStrings.h"
-#include "data/Query.h"
+#include "data/DataError.h"
+#include "data/DayStore.h"
 #include "text/DateText.h"
 
 namespace kelvara::cli {
@@ -27,39 +28,44 @@ void CheckDate(std::string_view text) {
     }
 }
 
+void AppendRow(const data::DayRow& row, std::string& out) {
+    const std::string* values[] = {&row.date,   &row.overview, &row.suici, &row.tszf,
+                                   &row.wuhang, &row.cong,     &row.pzbj,  &row.jsyq,
+                                   &row.yi,     &row.xsyq,     &row.ji};
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        out += i == 0 ? "" : "\t";
+        AppendCell(*values[i], out);
+    }
+    out += '\n';
+}
+
 void RunAlmanac(Args args, std::string& out) {
     const std::string_view from = args[0];
     CheckDate(from);
-    std::string sql;
-    if (args.size() == 1) {
-        // The window's own statement, with the date text exactly as given.
-        sql = "Select top 1 * from huangdao where gn = #" + std::string(from) + "#";
-    } else {
+    const auto first = *text::ParseDateText(from);
+    auto last = first;
+    if (args.size() == 2) {
         const std::string_view to = args[1];
         CheckDate(to);
-        if (*text::ParseDateText(to) < *text::ParseDateText(from)) {
+        last = *text::ParseDateText(to);
+        if (last < first) {
             throw UsageError("FROM " + std::string(from) + " is after TO " + std::string(to));
         }
-        sql = "select * from huangdao where gn between #" + std::string(from) + "# and #" +
-              std::string(to) + "# order by gn";
     }
 
-    data::Query query;
-    query.SetConnectionString(data::BirthConnectionString());
-    query.SetSql(sql);
+    const data::DayStore store(data::BirthConnectionString());
     try {
-        query.Open();
         for (std::size_t i = 0; i < std::size(kColumns); ++i) {
             out += i == 0 ? "" : "\t";
             out += kColumns[i];
         }
         out += '\n';
-        for (; !query.Eof(); query.Next()) {
-            for (std::size_t i = 0; i < std::size(kColumns); ++i) {
-                out += i == 0 ? "" : "\t";
-                AppendCell(query.FieldByName(kColumns[i]), out);
+        if (args.size() == 1) {
+            if (const auto row = store.Day(first)) {
+                AppendRow(*row, out);
             }
-            out += '\n';
+        } else {
+            store.Range(first, last, [&](const data::DayRow& row) { AppendRow(row, out); });
         }
     } catch (const data::DataError& error) {
         // A missing or broken data file is the user's to fix: report it as bad input.

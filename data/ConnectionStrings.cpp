@@ -7,7 +7,8 @@
 #include <mutex>
 #include <vector>
 
-#include "data/Query.h"
+#include "data/DataError.h"
+#include "data/JetStatement.h"
 
 namespace kelvara::data {
 
@@ -42,7 +43,55 @@ std::string ConnectionStringFor(const char* file) {
            ";Persist Security Info=True";
 }
 
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+// The keys a connection string may hold after its "Data Source" field.
+bool IsConnectionKey(std::string_view key) {
+    for (const std::string_view known :
+         {"Provider", "Data Source", "Persist Security Info", "User ID", "Password", "Mode"}) {
+        if (EqualsNoCase(key, known)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+std::string DataSourcePath(std::string_view connection) {
+    std::string path;
+    bool inDataSource = false;
+    while (!connection.empty()) {
+        const auto end = connection.find(';');
+        const auto field = connection.substr(0, end);
+        connection =
+            end == std::string_view::npos ? std::string_view{} : connection.substr(end + 1);
+        const auto equals = field.find('=');
+        if (equals == std::string_view::npos ||
+            (inDataSource && !IsConnectionKey(TrimBlanks(field.substr(0, equals))))) {
+            // A ";" inside the path: the text up to the next field with a known key belongs to
+            // it, also when a "=" follows the ";" in a directory name.
+            if (inDataSource && !field.empty()) {
+                path += ';';
+                path += field;
+            }
+            continue;
+        }
+        inDataSource = EqualsNoCase(TrimBlanks(field.substr(0, equals)), "Data Source");
+        if (inDataSource) {
+            path = std::string(field.substr(equals + 1));
+        }
+    }
+    return path;
+}
 
 std::string ProgramDirectory() {
     {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/Query.h"
+#include "data/DataError.h"
 
 namespace kelvara::data {
 

@@ -16,23 +16,14 @@
 // closes the query, as the statement no longer matches the result.
 #include <cstddef>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/ConnectionStrings.h"
+#include "data/DataError.h"
+
 namespace kelvara::data {
-
-// Every failure of the data layer: its text names the file and the cause.
-class DataError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-// The data file a connection string names: the value of its "Data Source" field ("" when it
-// has none). A field without "=" after it continues the path, so a ";" in a directory name
-// survives.
-std::string DataSourcePath(std::string_view connection);
 
 class Query {
   public:

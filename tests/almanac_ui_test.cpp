@@ -1,16 +1,16 @@
 // The almanac day windows offscreen: the daily almanac's lookup against small fixture
 // databases and the generated file, the omen pages, the activity-day and wedding-day windows
 // with their search, and printing the result memo to a PDF file.
+#include "almanac/Glossary.h"
 #include "almanac/windows/FormHuangdao.h"
 #include "almanac/windows/FormOnther.h"
 #include "almanac/windows/FrmJiDay.h"
 #include "almanac/windows/FrmJihunDay.h"
-#include "almanac/Glossary.h"
 #include "almanac/windows/MemoPrinter.h"
 #include "almanac/windows/huangdao.h"
+#include "data/ConnectionStrings.h"
 #include "ui/Fonts.h"
 #include "ui/Seams.h"
-#include "data/ConnectionStrings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -116,54 +116,44 @@ class AlmanacUiTest : public QObject {
         QTest::addColumn<QString>("month");
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("notice");
-        QTest::addColumn<QString>("sql");
         QTest::newRow("no year") << ""
                                  << "01"
                                  << "05"
-                                 << "请选择年!"
-                                 << "";
+                                 << "请选择年!";
         QTest::newRow("blank month") << "2024"
                                      << "  "
                                      << "05"
-                                     << "请选择月!"
-                                     << "";
+                                     << "请选择月!";
         QTest::newRow("no day") << "2024"
                                 << "01"
                                 << ""
-                                << "请选择日!"
-                                << "";
+                                << "请选择日!";
         QTest::newRow("30 February") << "2024"
                                      << "02"
                                      << "30"
-                                     << "请选择有效的日期!"
-                                     << "";
+                                     << "请选择有效的日期!";
         QTest::newRow("letter") << "2024"
                                 << "0a"
                                 << "05"
-                                << "请选择有效的日期!"
-                                << "";
+                                << "请选择有效的日期!";
         QTest::newRow("leading zeros") << "2024"
                                        << "01"
                                        << "05"
-                                       << ""
-                                       << "Select top 1 * from huangdao where gn = #2024-01-05#";
+                                       << "";
         QTest::newRow("no leading zeros") << "2024"
                                           << "1"
                                           << "5"
-                                          << ""
-                                          << "Select top 1 * from huangdao where gn = #2024-1-5#";
+                                          << "";
         QTest::newRow("padded") << " 2024 "
                                 << "\t01"
                                 << "05 "
-                                << ""
-                                << "Select top 1 * from huangdao where gn = #2024-01-05#";
+                                << "";
     }
     void lookup() {
         QFETCH(QString, year);
         QFETCH(QString, month);
         QFETCH(QString, day);
         QFETCH(QString, notice);
-        QFETCH(QString, sql);
         TFormHuangdao w;
         w.SYear->setEditText(year);
         w.SMonth->setEditText(month);
@@ -171,7 +161,6 @@ class AlmanacUiTest : public QObject {
         w.RzBitBtn1->click();
         QCOMPARE(seams_.notices, notice.isEmpty() ? QStringList() : QStringList{notice});
         QVERIFY(seams_.errors.isEmpty());
-        QCOMPARE(QString::fromStdString(w.ADOQuery1.Sql()), sql);
         if (notice.isEmpty()) {
             const QString s = Trimmed(year) + '-' + Trimmed(month) + '-' + Trimmed(day);
             QCOMPARE(w.Label1->text(), s + QStringLiteral("  农历冬月廿四 星期五 天牢黑道日 鬼宿"));
@@ -234,7 +223,7 @@ class AlmanacUiTest : public QObject {
         QVERIFY(second->Label1->text().startsWith("2024-01-5  "));
     }
 
-    void dataErrorsAreReportedAndKeepWhatWasWritten() {
+    void dataErrorsAreReportedAndKeepTheEarlierResult() {
         QTemporaryDir broken;
         kelvara::data::SetProgramDirectoryForTesting(broken.path().toStdString());
         // Missing file: reported with its name, the window still opens, nothing is created.
@@ -254,8 +243,16 @@ class AlmanacUiTest : public QObject {
         QCOMPARE(seams_.errors.size(), 1);
         QVERIFY(seams_.errors[0].contains("VeyoBirth.dll"));
 
-        // Without pzbj: the overview and the first four items stay, each with its empty line.
+        // A good file, then one without pzbj: the error names the column, and the earlier
+        // result stays as it was.
         QVERIFY(junk.remove());
+        MakeDb(broken.path(), QStringLiteral("create table huangdao(%1)").arg(kColumns),
+               "insert into huangdao(gn, nn) values('2024-01-05','农历冬月廿四')");
+        w->RzBitBtn1->click();
+        const QString label = w->Label1->text();
+        const QString memo = w->Memo1->toPlainText();
+        QCOMPARE(label, QStringLiteral("2024-01-05  农历冬月廿四"));
+        QVERIFY(QFile::remove(broken.path() + "/VeyoBirth.dll"));
         MakeDb(
             broken.path(),
             "create table huangdao(gn text, nn text, suici text, tszf text, wuhang text, "
@@ -266,9 +263,8 @@ class AlmanacUiTest : public QObject {
         w->RzBitBtn1->click();
         QCOMPARE(seams_.errors.size(), 1);
         QVERIFY2(seams_.errors[0].contains("pzbj"), qPrintable(seams_.errors[0]));
-        QCOMPARE(w->Label1->text(), QStringLiteral("2024-01-05  农历冬月廿四"));
-        QCOMPARE(MemoLines(w->Memo1),
-                 QStringList({"岁次:a", "", "每日胎神占方:b", "", "五行:c", "", "冲:d", ""}));
+        QCOMPARE(w->Label1->text(), label);
+        QCOMPARE(w->Memo1->toPlainText(), memo);
         kelvara::data::SetProgramDirectoryForTesting(dir_.path().toStdString());
     }
 

@@ -2,7 +2,8 @@
 // small database whose answers are known, plus one over the generated almanac file.
 #include "almanac/DaySearch.h"
 #include "data/ConnectionStrings.h"
-#include "data/Query.h"
+#include "data/DataError.h"
+#include "data/DayStore.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -94,8 +95,8 @@ class DaySearchDb : public ::testing::Test {
             "('2024-02-05','农历腊月廿六 星期一','冲兔(丁卯)煞东','开市','无');";
         ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
-        query_.SetConnectionString("Provider=SQLite;Data Source=" + file_ +
-                                   ";Persist Security Info=True");
+        query_ = kelvara::data::DayStore("Provider=SQLite;Data Source=" + file_ +
+                                         ";Persist Security Info=True");
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -120,7 +121,7 @@ class DaySearchDb : public ::testing::Test {
 
     fs::path dir_;
     std::string file_;
-    kelvara::data::Query query_;
+    kelvara::data::DayStore query_;
 };
 
 using DateList = std::vector<std::string>;
@@ -168,7 +169,8 @@ TEST_F(DaySearchDb, FormatsHeadingAndOneLinePerDay) {
 
 TEST_F(DaySearchDb, RefusesBadInputBeforeQuerying) {
     // The query points at a missing file: any statement would throw.
-    query_.SetConnectionString("Provider=SQLite;Data Source=" + (dir_ / "missing.dll").string());
+    query_ =
+        kelvara::data::DayStore("Provider=SQLite;Data Source=" + (dir_ / "missing.dll").string());
     struct Case {
         const char* range;
         const char* choice;
@@ -211,8 +213,7 @@ TEST_F(DaySearchDb, RefusesBadInputBeforeQuerying) {
 
 TEST(DaySearchGenerated, FindsRealDaysForKaishi) {
     kelvara::data::SetProgramDirectoryForTesting(KELVARA_OUTPUT_DIR);
-    kelvara::data::Query query;
-    query.SetConnectionString(kelvara::data::BirthConnectionString());
+    const kelvara::data::DayStore query(kelvara::data::BirthConnectionString());
     kelvara::data::SetProgramDirectoryForTesting("");
     DaySearchRequest r;
     r.activity = "开市";

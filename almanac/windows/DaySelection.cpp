@@ -3,9 +3,9 @@
 #include "almanac/DaySearch.h"
 #include "almanac/windows/MemoPrinter.h"
 #include "almanac/windows/WindowText.h"
-#include "ui/Seams.h"
 #include "data/ConnectionStrings.h"
-#include "data/Query.h"
+#include "data/DayStore.h"
+#include "ui/Seams.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,9 +48,8 @@ void SearchIntoMemo(const DaySelectionControls& c, const QString& activity) {
         }
         request.today = ToYmd(QDate::currentDate());
 
-        data::Query query;
-        query.SetConnectionString(data::BirthConnectionString());
-        const DaySearchOutcome outcome = SearchDays(request, query);
+        const DaySearchOutcome outcome =
+            SearchDays(request, data::DayStore(data::BirthConnectionString()));
         if (!outcome.notice.empty()) {
             ShowNotice(QString::fromStdString(outcome.notice));
             return;

@@ -3,11 +3,11 @@
 #include "almanac/Glossary.h"
 #include "almanac/windows/WindowText.h"
 #include "almanac/windows/huangdao.h"
-#include "ui/Seams.h"
-#include "ui/WindowPatterns.h"
 #include "data/ConnectionStrings.h"
 #include "text/DateText.h"
 #include "text/Trim.h"
+#include "ui/Seams.h"
+#include "ui/WindowPatterns.h"
 #include "ui_FormHuangdao.h"
 
 #include <QCloseEvent>
@@ -16,6 +16,7 @@
 #include <QTextCursor>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -23,17 +24,19 @@ QPointer<TFormHuangdao> FormHuangdao;
 
 namespace {
 
+using kelvara::data::DayRow;
+
 // The nine items of the result memo: label and column, in order.
-constexpr std::array<std::pair<const char*, const char*>, 9> kItems{{
-    {"岁次:", "suici"},
-    {"每日胎神占方:", "tszf"},
-    {"五行:", "wuhang"},
-    {"冲:", "cong"},
-    {"彭祖百忌:", "pzbj"},
-    {"吉神宜趋:", "jsyq"},
-    {"宜:", "yi"},
-    {"凶神宜忌:", "xsyq"},
-    {"忌:", "ji"},
+constexpr std::array<std::pair<const char*, std::string DayRow::*>, 9> kItems{{
+    {"岁次:", &DayRow::suici},
+    {"每日胎神占方:", &DayRow::tszf},
+    {"五行:", &DayRow::wuhang},
+    {"冲:", &DayRow::cong},
+    {"彭祖百忌:", &DayRow::pzbj},
+    {"吉神宜趋:", &DayRow::jsyq},
+    {"宜:", &DayRow::yi},
+    {"凶神宜忌:", &DayRow::xsyq},
+    {"忌:", &DayRow::ji},
 }};
 
 }  // namespace
@@ -66,7 +69,7 @@ TFormHuangdao::~TFormHuangdao() = default;
 
 void TFormHuangdao::FormCreate() {
     kelvara::ui::Guarded(
-        [this] { ADOQuery1.SetConnectionString(kelvara::data::BirthConnectionString()); });
+        [this] { ADOQuery1 = kelvara::data::DayStore(kelvara::data::BirthConnectionString()); });
 }
 
 void TFormHuangdao::showEvent(QShowEvent* event) {
@@ -113,23 +116,21 @@ void TFormHuangdao::Lookup() {
         return;
     }
     const std::string s = y + "-" + m + "-" + d;
-    if (!kelvara::text::ParseDateText(s)) {
+    const auto date = kelvara::text::ParseDateText(s);
+    if (!date) {
         ShowNotice(QStringLiteral("请选择有效的日期!"));
         return;
     }
 
-    ADOQuery1.Close();
-    ADOQuery1.SetSql("Select top 1 * from huangdao where gn = #" + s + "#");
-    ADOQuery1.Open();
-    if (!ADOQuery1.HasRows()) {
+    // The whole row is read before anything is shown: an error leaves the window as it was.
+    const std::optional<DayRow> row = ADOQuery1.Day(*date);
+    if (!row) {
         return;
     }
-    Label1->setText(QString::fromStdString(s + "  " + Trim(ADOQuery1.FieldByName("nn"))));
+    Label1->setText(QString::fromStdString(s + "  " + Trim(row->overview)));
     Memo1->clear();
     for (std::size_t i = 0; i < kItems.size(); ++i) {
-        // Each column is read just before its line is written: an error stops the lookup with
-        // the lines before it on screen.
-        const std::string value = Trim(ADOQuery1.FieldByName(kItems[i].second));
+        const std::string value = Trim((*row).*kItems[i].second);
         Memo1->appendPlainText(QString::fromUtf8(kItems[i].first) + QString::fromStdString(value));
         if (i + 1 < kItems.size()) {
             Memo1->appendPlainText(QString());

@@ -1,7 +1,7 @@
 #pragma once
 // The daily almanac window: the almanac entry of one day from the huangdao table, and the
 // glossary of activity terms.
-#include "data/Query.h"
+#include "data/DayStore.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -31,8 +31,9 @@ class TFormHuangdao : public QWidget {
     QPushButton* RzBitBtn1;
     QPushButton* RzBitBtn2;
 
-    // The query of this window; its connection string is set when the window is created.
-    kelvara::data::Query ADOQuery1;
+    // The almanac file of this window; its connection string is set when the window is
+    // created, and each lookup opens the file.
+    kelvara::data::DayStore ADOQuery1;
 
     void FormCreate();
     void FormShow();

@@ -6,30 +6,18 @@
 
 #include <string>
 
-#include "ui/Seams.h"
 #include "data/ConnectionStrings.h"
-#include "data/Query.h"
-#include "divination/windows/NumberBox.h"
+#include "data/ReadingStore.h"
 #include "divination/Shouji.h"
+#include "divination/windows/NumberBox.h"
 #include "text/Trim.h"
+#include "ui/Seams.h"
 
 namespace {
 
-// A text literal for the statement: in single quotes, a quote inside doubled.
-std::string QuotedText(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c;
-        if (c == '\'') {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
-}
-
-// A column of the current row by its place in the select list, without surrounding blanks.
-QString Column(const kelvara::data::Query& query, std::size_t position) {
-    return QString::fromStdString(kelvara::text::Trim(query.Field(position)));
+// A text of the reading without surrounding blanks.
+QString Shown(const std::string& text) {
+    return QString::fromStdString(kelvara::text::Trim(text));
 }
 
 }  // namespace
@@ -59,23 +47,21 @@ void TFrm_SJcs::RzBitBtn1Click() {
     }
     const std::string key = kelvara::divination::shoujiinfostr(number.toStdString());
 
-    // A query of its own for this compute, released with it.
-    kelvara::data::Query query;
-    query.SetConnectionString(kelvara::data::DreamConnectionString());
-    query.Close();
-    query.ClearSql();
-    query.SetSql("select title,jx,content from shouji where num = " + QuotedText(key));
-    // A data file that cannot be opened is reported (naming the file) by the caller's error
-    // report; the labels keep what they showed.
-    query.Open();
+    // The store opens the file for this compute only. A data file that cannot be read is
+    // reported (naming the file) by the caller's error report; the labels keep what they
+    // showed. Without a row for the key the three texts read empty.
+    const kelvara::data::MobileReading reading =
+        kelvara::data::ReadingStore(kelvara::data::DreamConnectionString())
+            .Reading(key)
+            .value_or(kelvara::data::MobileReading{});
 
     for (QLabel* label : {ui_->RzLabel11, ui_->RzLabel10, ui_->RzLabel9, ui_->RzLabel8}) {
         label->clear();
     }
     ui_->RzLabel11->setText(number);
-    ui_->RzLabel10->setText(Column(query, 0));
-    ui_->RzLabel9->setText(Column(query, 1));
-    ui_->RzLabel8->setText(Column(query, 2));
+    ui_->RzLabel10->setText(Shown(reading.title));
+    ui_->RzLabel9->setText(Shown(reading.verdict));
+    ui_->RzLabel8->setText(Shown(reading.content));
 }
 
 void TFrm_SJcs::FormShow() {

@@ -1,0 +1,59 @@
+#pragma once
+// Inside the data layer: one read-only SQLite connection to a data file for one lookup, and
+// its prepared statements. The stores hold the statements; every value is bound.
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kelvara::data::detail {
+
+class DataFile {
+  public:
+    // Opens the file the connection string names, read-only with SQLite's normal locking.
+    // Throws DataError naming the file and the cause.
+    explicit DataFile(std::string_view connection);
+    ~DataFile();
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+
+    // The file as messages show it.
+    const std::string& Path() const { return path_; }
+    sqlite3* Handle() const { return db_; }
+
+    // Runs `sql` (no result rows), e.g. BEGIN / COMMIT.
+    void Exec(const char* sql);
+
+    // A failure of SQLite turned into a DataError naming the file and the cause.
+    [[noreturn]] void Fail(int rc) const;
+    // A DataError "无法读取数据文件 <path>：<cause>".
+    [[noreturn]] void FailRead(const std::string& cause) const;
+
+  private:
+    std::string path_;
+    sqlite3* db_ = nullptr;
+};
+
+class Statement {
+  public:
+    Statement(DataFile& file, std::string_view sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void Bind(int index, std::string_view text);
+    // Moves to the next row; false after the last one.
+    bool Step();
+    // The value of a column of the current row, which must be text (or null, read as "") in
+    // valid UTF-8 without NUL characters; anything else throws DataError naming the file and
+    // the column.
+    std::string Text(int column) const;
+
+  private:
+    DataFile& file_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+}  // namespace kelvara::data::detail
