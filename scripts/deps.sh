@@ -1,9 +1,9 @@
 # Sourced by run.sh and test.sh: installs the Debian 12 packages that are missing.
 # As root it installs them with apt-get; otherwise it prints the exact command to run.
 
-KELVARA_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsqlite3-dev libgtest-dev libgmock-dev \
+KELVARA_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsqlite3-dev libical-dev libgtest-dev libgmock-dev \
 libbenchmark-dev qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev fonts-noto-cjk"
-KELVARA_TEST_PACKAGES="poppler-utils xvfb xauth clang-14 libclang-rt-14-dev cups cups-bsd printer-driver-cups-pdf"
+KELVARA_TEST_PACKAGES="khal python3-icalendar poppler-utils xvfb xauth clang-14 libclang-rt-14-dev cups cups-bsd printer-driver-cups-pdf"
 
 kelvara_install() {
     local missing=()

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -195,6 +197,134 @@ TEST(Cli, CalendarAlignsLunarTextsUnderTheirDays) {
     EXPECT_EQ(column_of(lunar, "除夕"), 5 * 8 + 2u);
     EXPECT_EQ(column_of(lunar, "春节"), 6 * 8 + 2u);
     EXPECT_EQ(lines.size(), 2u + 2u * 5u);  // 29 days from a Tuesday: five weeks
+}
+
+// The user's data folder is a temporary one for the whole program run.
+class AnnivCli : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        home_ =
+            std::filesystem::temp_directory_path() / ("cli_test.home." + std::to_string(getpid()));
+        std::filesystem::remove_all(home_);
+        std::filesystem::create_directories(home_);
+        setenv("HOME", home_.c_str(), 1);
+        setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
+        db_ = home_ / "data" / "kelvara" / "anniversaries.db";
+    }
+    void TearDown() override { std::filesystem::remove_all(home_); }
+    std::filesystem::path home_;
+    std::filesystem::path db_;
+};
+
+TEST_F(AnnivCli, AddListDatesRemove) {
+    Result r = RunCli({"anniv", "list"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "id\tname\tkind\tdate\n");
+    EXPECT_EQ(RunCli({"anniv", "dates", "2022"}).out, "date\tname\tkind\n");
+    EXPECT_FALSE(std::filesystem::exists(home_ / "data")) << "reading made the data folder";
+
+    const std::vector<std::vector<std::string>> adds = {
+        {"anniv", "add", "妈妈生日", "--lunar", "8-15", "--kind", "生日", "--year", "1960"},
+        {"anniv", "add", "腊月初五", "--kind", "忌日", "--lunar", "12-5"},
+        {"anniv", "add", "闰月", "--lunar", "闰2-1"},
+        {"anniv", "add", "年三十", "--lunar", "12-30"},
+        {"anniv", "add", "闰日", "--solar", "2-29", "--note", "四年一次"},
+    };
+    for (std::size_t i = 0; i < adds.size(); ++i) {
+        r = RunCli(adds[i]);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, std::to_string(i + 1) + "\n");
+    }
+    EXPECT_EQ(RunCli({"anniv", "list"}).out,
+              "id\tname\tkind\tdate\n"
+              "1\t妈妈生日\t生日\t农历八月十五\n"
+              "2\t腊月初五\t忌日\t农历腊月初五\n"
+              "3\t闰月\t纪念日\t农历闰二月初一\n"
+              "4\t年三十\t纪念日\t农历腊月三十\n"
+              "5\t闰日\t纪念日\t公历2月29日\n");
+    // 2022: 腊月初五 of two lunar years; 2023: the leap month, 腊月三十 on 廿九, no 腊月初五.
+    EXPECT_EQ(RunCli({"anniv", "dates", "2022"}).out,
+              "date\tname\tkind\n"
+              "2022-01-07\t腊月初五\t忌日\n"
+              "2022-01-31\t年三十\t纪念日\n"
+              "2022-02-28\t闰日\t纪念日\n"
+              "2022-03-03\t闰月\t纪念日\n"
+              "2022-09-10\t妈妈生日\t生日\n"
+              "2022-12-27\t腊月初五\t忌日\n");
+    EXPECT_EQ(RunCli({"anniv", "dates", "2023"}).out,
+              "date\tname\tkind\n"
+              "2023-01-21\t年三十\t纪念日\n"
+              "2023-02-28\t闰日\t纪念日\n"
+              "2023-03-22\t闰月\t纪念日\n"
+              "2023-09-29\t妈妈生日\t生日\n");
+
+    r = RunCli({"anniv", "remove", "2"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(RunCli({"anniv", "remove", "2"}).status, 2);
+    EXPECT_EQ(Lines(RunCli({"anniv", "list"}).out).size(), 5u);
+
+    r = RunCli({"ics", "2023", "2023", "--anniversaries"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("BEGIN:VCALENDAR\r\n", 0), 0u);
+    EXPECT_NE(r.out.find("UID:anniversary-1-2023@kelvara"), std::string::npos);
+    EXPECT_EQ(r.out.find("SUMMARY:冬至"), std::string::npos);
+    r = RunCli({"ics", "2023", "2023"});
+    EXPECT_NE(r.out.find("SUMMARY:冬至"), std::string::npos);
+    EXPECT_NE(r.out.find("UID:anniversary-1-2023@kelvara"), std::string::npos);
+}
+
+TEST_F(AnnivCli, BadInputChangesNothing) {
+    ASSERT_EQ(RunCli({"anniv", "add", "第一条", "--solar", "1-1"}).status, 0);
+    const std::string before = ReadFile(db_.string());
+    const std::vector<std::vector<std::string>> cases = {
+        {"anniv"},
+        {"anniv", "bogus"},
+        {"anniv", "add", "x"},
+        {"anniv", "add", "x", "--lunar"},
+        {"anniv", "add", "x", "--lunar", "13-1"},
+        {"anniv", "add", "x", "--lunar", "1-31"},
+        {"anniv", "add", "x", "--lunar", "8/15"},
+        {"anniv", "add", "x", "--solar", "2-30"},
+        {"anniv", "add", "x", "--solar", "闰2-1"},
+        {"anniv", "add", "x", "--solar", "1-1", "--lunar", "1-1"},
+        {"anniv", "add", "x", "--solar", "1-1", "--kind", "节日"},
+        {"anniv", "add", "x", "--solar", "1-1", "--year", "0"},
+        {"anniv", "add", "x", "--solar", "1-1", "--bogus", "1"},
+        {"anniv", "add", "", "--solar", "1-1"},
+        {"anniv", "add", "a\tb", "--solar", "1-1"},
+        {"anniv", "remove", "x"},
+        {"anniv", "dates", "1800"},
+        {"anniv", "list", "x"},
+        {"ics", "2025"},
+        {"ics", "2026", "2025"},
+        {"ics", "1800", "2025"},
+        {"ics", "2025", "2025", "--bogus"},
+    };
+    for (const auto& args : cases) {
+        const Result r = RunCli(args);
+        std::string shown;
+        for (const auto& a : args) {
+            shown += "[" + a + "]";
+        }
+        EXPECT_EQ(r.status, 2) << shown << r.err;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_NE(r.err.find("kelvara-cli " + args[0] + ": "), std::string::npos) << shown;
+    }
+    EXPECT_TRUE(ReadFile(db_.string()) == before);
+
+    // A file that is not ours: a failure (1) with a message, and the file stays as it is.
+    std::filesystem::remove(db_);
+    { std::ofstream(db_.string()) << "my own notes\n"; }
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"anniv", "list"},
+                                                 {"anniv", "add", "x", "--solar", "1-1"},
+                                                 {"ics", "2025", "2025"}}) {
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.status, 1) << args[1];
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("不是纪念日文件"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(ReadFile(db_.string()), "my own notes\n");
+    EXPECT_EQ(RunCli({"ics", "2025", "2025", "--terms"}).status, 0);
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// The user's anniversaries (纪念日): birthdays, memorial days and other dates kept by the lunar
+// or the Gregorian calendar, and the days they fall on.
+//
+// Recurrence:
+// - a lunar date recurs in that lunar month every lunar year; day 30 of a month that has 29
+//   days that year falls on the 29th, so 腊月三十 is always the last day of the year;
+// - a date of a leap month recurs in the leap month in years that have that leap month, and
+//   in the ordinary month of that number in the others;
+// - a Gregorian 29 February falls on 28 February in years without one;
+// - a lunar date can fall twice in one Gregorian year (a date of 冬月 in January and again in
+//   December); each is an occurrence of its own lunar year.
+// The first year, when given, is the year of the original event, counted in the entry's own
+// calendar (the lunar year for a lunar date); no occurrence comes before it.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calendar/DateCn.h"
+
+namespace DateCn {
+
+enum class AnniversaryKind { Birthday, Anniversary, Memorial };  // 生日, 纪念日, 忌日
+
+struct Anniversary {
+    std::int64_t id = 0;  // the store's key; 0 before it is stored
+    std::string name;
+    AnniversaryKind kind = AnniversaryKind::Anniversary;
+    bool lunar = true;
+    bool leap = false;  // lunar dates only: a date of the leap month
+    int month = 1;
+    int day = 1;
+    int first_year = 0;  // 0 for none
+    std::string note;
+};
+
+struct Occurrence {
+    Date date;
+    int year = 0;  // the lunar or Gregorian year of the occurrence (for a lunar date in
+                   // January, the lunar year before)
+};
+
+inline constexpr int kMaxNameChars = 64;
+inline constexpr int kMaxNoteChars = 1000;
+
+std::string_view KindName(AnniversaryKind kind);  // 生日, 纪念日, 忌日
+std::optional<AnniversaryKind> KindFromName(std::string_view name);
+
+// What is wrong with an entry, in a sentence for the user; "" when it can be stored. The name
+// must be 1..kMaxNameChars characters of valid UTF-8 without control characters.
+std::string ValidateAnniversary(const Anniversary& entry);
+
+// The entry's date as written by the user: "农历八月十五", "农历闰四月初八", "公历2月29日".
+std::string AnniversaryDateText(const Anniversary& entry);
+
+// Every occurrence of the entry in a Gregorian year, in date order (two for some lunar
+// dates); none outside the calendar's range.
+std::vector<Occurrence> OccurrencesInYear(const Anniversary& entry, int year);
+
+// The first occurrence on or after `from`, if any within the calendar's range.
+std::optional<Occurrence> NextOccurrence(const Anniversary& entry, Date from);
+
+// "今天：2027-09-15 星期三", "还有 12 天：2027-09-15 星期三"; "" when there is none.
+std::string NextOccurrenceText(const Anniversary& entry, Date today);
+
+// The occurrences of many entries in one Gregorian year, in date order (entries in their
+// given order on the same day).
+struct DatedEntry {
+    Date date;
+    int year = 0;
+    const Anniversary* entry = nullptr;
+};
+std::vector<DatedEntry> OccurrencesInYear(const std::vector<Anniversary>& entries, int year);
+
+}  // namespace DateCn

@@ -1,0 +1,29 @@
+#pragma once
+// The calendar as an iCalendar file (RFC 5545) for the user's own calendar program: lunar
+// festivals, solar terms, public holidays and adjusted working days, and the user's
+// anniversaries over a span of Gregorian years. Every occurrence is an all-day event of its
+// own with a UID made from what it is and its year, so importing a newer export updates the
+// events instead of adding copies. Written with libical.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calendar/Anniversary.h"
+
+namespace DateCn {
+
+struct IcsOptions {
+    int from_year = 0;
+    int to_year = 0;
+    bool festivals = true;
+    bool terms = true;
+    bool holidays = true;
+    bool anniversaries = true;
+    std::int64_t stamp = 0;  // DTSTAMP as seconds since 1970 (UTC); 0 for the current time
+};
+
+// The whole file, CRLF line ends, UTF-8. Throws std::invalid_argument for a span outside
+// kFirstYear..kLastYear or reversed.
+std::string ExportIcs(const IcsOptions& options, const std::vector<Anniversary>& entries);
+
+}  // namespace DateCn

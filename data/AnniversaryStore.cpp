@@ -1,0 +1,310 @@
+#include "data/AnniversaryStore.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace kelvara::data {
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;
+
+// One connection for one operation; closed on every path out.
+class Connection {
+  public:
+    Connection(const std::string& path, int flags) : path_(path) {
+        const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw DataError("纪念日文件 " + path + " 无法打开：" + message);
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    }
+    ~Connection() { sqlite3_close(db_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* get() const { return db_; }
+
+    [[noreturn]] void Fail(int rc) const {
+        const int primary = rc & 0xFF;
+        if (primary == SQLITE_NOTADB) {
+            throw DataError("文件 " + path_ + " 不是纪念日文件，未作改动");
+        }
+        if (primary == SQLITE_CORRUPT) {
+            throw DataError("纪念日文件 " + path_ + " 已损坏，未作改动");
+        }
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+            throw DataError("纪念日文件 " + path_ + " 正被其他程序占用，请稍后再试");
+        }
+        throw DataError("纪念日文件 " + path_ + " 读写失败：" + sqlite3_errmsg(db_));
+    }
+
+    void Exec(const char* sql) const {
+        if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+            Fail(rc);
+        }
+    }
+
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+    sqlite3* db_ = nullptr;
+};
+
+class Statement {
+  public:
+    Statement(const Connection& c, const char* sql) : c_(c) {
+        if (const int rc = sqlite3_prepare_v2(c.get(), sql, -1, &stmt_, nullptr); rc != SQLITE_OK) {
+            sqlite3_finalize(stmt_);
+            stmt_ = nullptr;
+            c.Fail(rc);
+        }
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* get() const { return stmt_; }
+    // True while there is a row.
+    bool Step() const {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) {
+            return true;
+        }
+        if (rc == SQLITE_DONE) {
+            return false;
+        }
+        c_.Fail(rc);
+    }
+    void Bind(int i, std::int64_t v) const { Check(sqlite3_bind_int64(stmt_, i, v)); }
+    void Bind(int i, const std::string& v) const {
+        Check(sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
+    }
+    void BindNull(int i) const { Check(sqlite3_bind_null(stmt_, i)); }
+
+  private:
+    void Check(int rc) const {
+        if (rc != SQLITE_OK) {
+            c_.Fail(rc);
+        }
+    }
+    const Connection& c_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+std::int64_t QueryInt(const Connection& c, const char* sql) {
+    Statement s(c, sql);
+    return s.Step() ? sqlite3_column_int64(s.get(), 0) : 0;
+}
+
+enum class FileState { Empty, Ours };
+
+// Tells an empty file from ours; throws for anything else. Run inside a transaction so that
+// nobody changes the file between the look and the change.
+FileState Recognise(const Connection& c) {
+    const std::int64_t app_id = QueryInt(c, "PRAGMA application_id");
+    const std::int64_t version = QueryInt(c, "PRAGMA user_version");
+    const std::int64_t objects = QueryInt(c, "SELECT count(*) FROM sqlite_schema");
+    if (app_id == 0 && version == 0 && objects == 0) {
+        return FileState::Empty;
+    }
+    if (app_id != kAnniversaryApplicationId) {
+        throw DataError("文件 " + c.path() + " 不是纪念日文件，未作改动");
+    }
+    if (version > kAnniversarySchemaVersion) {
+        throw DataError("纪念日文件 " + c.path() + " 由较新版本的程序建立，未作改动");
+    }
+    {
+        Statement check(c, "PRAGMA quick_check");
+        const bool fine =
+            check.Step() &&
+            std::string(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0))) == "ok";
+        if (!fine || version != kAnniversarySchemaVersion) {
+            throw DataError("纪念日文件 " + c.path() + " 已损坏，未作改动");
+        }
+    }
+    return FileState::Ours;
+}
+
+void CreateSchema(const Connection& c) {
+    c.Exec(
+        "PRAGMA application_id = 1263294017;"  // kAnniversaryApplicationId
+        "PRAGMA user_version = 1;"
+        "CREATE TABLE anniversary ("
+        " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " name TEXT NOT NULL,"
+        " kind TEXT NOT NULL,"
+        " calendar TEXT NOT NULL CHECK (calendar IN ('lunar', 'solar')),"
+        " leap INTEGER NOT NULL DEFAULT 0,"
+        " month INTEGER NOT NULL,"
+        " day INTEGER NOT NULL,"
+        " first_year INTEGER,"
+        " note TEXT NOT NULL DEFAULT '')");
+}
+static_assert(kAnniversaryApplicationId == 1263294017);
+static_assert(kAnniversarySchemaVersion == 1);
+
+// A change: one immediate transaction, rolled back on any failure.
+template <typename Change>
+auto Write(const std::string& path, bool create, Change change) {
+    if (create) {
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        std::error_code ec;
+        if (!folder.empty()) {
+            std::filesystem::create_directories(folder, ec);
+            if (ec) {
+                throw DataError("无法建立文件夹 " + folder.string() + "：" + ec.message());
+            }
+        }
+    }
+    const Connection c(path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
+    c.Exec("BEGIN IMMEDIATE");
+    try {
+        if (Recognise(c) == FileState::Empty) {
+            CreateSchema(c);
+        }
+        auto result = change(c);
+        c.Exec("COMMIT");
+        return result;
+    } catch (...) {
+        sqlite3_exec(c.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+void BindEntry(const Statement& s, const DateCn::Anniversary& e) {
+    s.Bind(1, e.name);
+    s.Bind(2, std::string(DateCn::KindName(e.kind)));
+    s.Bind(3, std::string(e.lunar ? "lunar" : "solar"));
+    s.Bind(4, std::int64_t{e.leap ? 1 : 0});
+    s.Bind(5, std::int64_t{e.month});
+    s.Bind(6, std::int64_t{e.day});
+    if (e.first_year == 0) {
+        s.BindNull(7);
+    } else {
+        s.Bind(7, std::int64_t{e.first_year});
+    }
+    s.Bind(8, e.note);
+}
+
+void CheckEntry(const DateCn::Anniversary& e) {
+    if (std::string problem = DateCn::ValidateAnniversary(e); !problem.empty()) {
+        throw std::invalid_argument(problem);
+    }
+}
+
+std::string ColumnText(sqlite3_stmt* s, int i) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+    return text == nullptr
+               ? std::string()
+               : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, i)));
+}
+
+}  // namespace
+
+std::string DefaultAnniversaryPath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') {
+        return std::string(xdg) + "/kelvara/anniversaries.db";
+    }
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') {
+        throw DataError("未设置 HOME，找不到纪念日文件的位置");
+    }
+    return std::string(home) + "/.local/share/kelvara/anniversaries.db";
+}
+
+AnniversaryStore::AnniversaryStore(std::string path) : path_(std::move(path)) {}
+
+std::vector<DateCn::Anniversary> AnniversaryStore::List() const {
+    std::vector<DateCn::Anniversary> entries;
+    if (!FileExists(path_)) {
+        return entries;
+    }
+    // Read-write without create: a journal left by a killed writer is rolled back first.
+    const int flags =
+        access(path_.c_str(), W_OK) == 0 ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    const Connection c(path_, flags);
+    c.Exec("BEGIN");
+    if (Recognise(c) == FileState::Empty) {
+        return entries;
+    }
+    Statement s(c,
+                "SELECT id, name, kind, calendar, leap, month, day, first_year, note"
+                " FROM anniversary ORDER BY id");
+    while (s.Step()) {
+        DateCn::Anniversary e;
+        e.id = sqlite3_column_int64(s.get(), 0);
+        e.name = ColumnText(s.get(), 1);
+        const auto kind = DateCn::KindFromName(ColumnText(s.get(), 2));
+        e.lunar = ColumnText(s.get(), 3) == "lunar";
+        e.leap = sqlite3_column_int64(s.get(), 4) != 0;
+        e.month = sqlite3_column_int(s.get(), 5);
+        e.day = sqlite3_column_int(s.get(), 6);
+        e.first_year = sqlite3_column_int(s.get(), 7);
+        e.note = ColumnText(s.get(), 8);
+        if (!kind || !DateCn::ValidateAnniversary(e).empty()) {
+            throw DataError("纪念日文件 " + path_ + " 已损坏（第 " + std::to_string(e.id) +
+                            " 条），未作改动");
+        }
+        e.kind = *kind;
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+std::int64_t AnniversaryStore::Add(const DateCn::Anniversary& entry) {
+    CheckEntry(entry);
+    return Write(path_, true, [&](const Connection& c) {
+        Statement s(c,
+                    "INSERT INTO anniversary (name, kind, calendar, leap, month, day, first_year,"
+                    " note) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        BindEntry(s, entry);
+        s.Step();
+        return static_cast<std::int64_t>(sqlite3_last_insert_rowid(c.get()));
+    });
+}
+
+bool AnniversaryStore::Update(const DateCn::Anniversary& entry) {
+    CheckEntry(entry);
+    if (!FileExists(path_)) {
+        return false;
+    }
+    return Write(path_, false, [&](const Connection& c) {
+        Statement s(c,
+                    "UPDATE anniversary SET name = ?, kind = ?, calendar = ?, leap = ?, month = ?,"
+                    " day = ?, first_year = ?, note = ? WHERE id = ?");
+        BindEntry(s, entry);
+        s.Bind(9, entry.id);
+        s.Step();
+        return sqlite3_changes(c.get()) > 0;
+    });
+}
+
+bool AnniversaryStore::Remove(std::int64_t id) {
+    if (!FileExists(path_)) {
+        return false;
+    }
+    return Write(path_, false, [&](const Connection& c) {
+        Statement s(c, "DELETE FROM anniversary WHERE id = ?");
+        s.Bind(1, id);
+        s.Step();
+        return sqlite3_changes(c.get()) > 0;
+    });
+}
+
+}  // namespace kelvara::data

@@ -1,0 +1,484 @@
+// Anniversaries: lunar-to-Gregorian dates, the recurrence rules, the user's data file (also
+// under a kill and with two writers) and the iCalendar export read back with libical.
+#include <fcntl.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <libical/ical.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "calendar/Anniversary.h"
+#include "calendar/IcsExport.h"
+#include "calendar/LunarMonths.h"
+#include "data/AnniversaryStore.h"
+
+namespace {
+
+using namespace DateCn;
+using std::chrono::days;
+using std::chrono::sys_days;
+namespace fs = std::filesystem;
+
+Date D(int y, int m, int d) {
+    return Date{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(m)},
+                std::chrono::day{static_cast<unsigned>(d)}};
+}
+
+std::string Iso(Date d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(d.year()),
+                  static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+    return buf;
+}
+
+Anniversary Lunar(std::string name, int month, int day, bool leap = false, int first_year = 0) {
+    Anniversary e;
+    e.name = std::move(name);
+    e.lunar = true;
+    e.leap = leap;
+    e.month = month;
+    e.day = day;
+    e.first_year = first_year;
+    return e;
+}
+
+Anniversary Solar(std::string name, int month, int day) {
+    Anniversary e = Lunar(std::move(name), month, day);
+    e.lunar = false;
+    return e;
+}
+
+// Every day of the range goes to its lunar date and back again, which checks every month's
+// start and length in the month table.
+TEST(LunarMonths, EveryDayRoundTrips) {
+    const sys_days first{D(kFirstYear, 1, 1)};
+    const sys_days last{D(kLastYear, 12, 31)};
+    for (sys_days d = first; d <= last; d += days{1}) {
+        const Date date{d};
+        const LunarCode code = LunarDate(date);
+        const int month = std::abs(code / 100);
+        const int year = static_cast<int>(date.year()) -
+                         (static_cast<unsigned>(date.month()) <= 2 && month >= 11 ? 1 : 0);
+        const auto back = SolarDateOfLunar(year, month, code < 0, std::abs(code % 100));
+        ASSERT_TRUE(back && *back == date) << Iso(date) << " code " << code;
+    }
+}
+
+TEST(LunarMonths, LeapMonthsLengthsAndTexts) {
+    EXPECT_EQ(LeapMonthOf(2020), 4);
+    EXPECT_EQ(LeapMonthOf(2023), 2);
+    EXPECT_EQ(LeapMonthOf(2025), 6);
+    EXPECT_EQ(LeapMonthOf(2024), 0);
+    EXPECT_EQ(LunarMonthLength(2024, 12, false), 29);  // 除夕 2025 was 腊月廿九
+    EXPECT_EQ(LunarMonthLength(2023, 12, false), 30);
+    EXPECT_EQ(LunarMonthLength(2024, 4, true), 0);
+    EXPECT_FALSE(SolarDateOfLunar(2024, 12, false, 30));
+    EXPECT_FALSE(SolarDateOfLunar(kFirstYear - 2, 1, false, 1));
+    EXPECT_FALSE(SolarDateOfLunar(kLastYear + 1, 1, false, 1));
+    EXPECT_EQ(LunarDateText(D(2025, 10, 6)), "农历八月十五");
+    EXPECT_EQ(LunarDateText(D(2020, 5, 30)), "农历闰四月初八");
+    EXPECT_EQ(LunarDateText(D(2024, 12, 1)), "农历冬月初一");
+}
+
+// Dates of lunar years from public almanacs: 中秋 2024-09-17 and 2025-10-06, 除夕 2024-02-09
+// (腊月三十) and 2025-01-28 (腊月廿九), 闰二月初一 2023-03-22, 二月初一 2025-02-28, 腊八
+// 2022-01-10 and 2022-12-30, 冬月 2015 from 2014-12-22 and 2015-12-11.
+TEST(Anniversary, RecurrenceRules) {
+    struct Case {
+        const char* rule;
+        Anniversary entry;
+        int year;
+        std::vector<std::string> dates;
+    };
+    const std::vector<Case> cases = {
+        {"lunar date", Lunar("中秋", 8, 15), 2025, {"2025-10-06"}},
+        {"day 30 in a 30-day month", Lunar("年三十", 12, 30), 2024, {"2024-02-09"}},
+        {"day 30 in a 29-day month", Lunar("年三十", 12, 30), 2025, {"2025-01-28"}},
+        {"leap month in a year that has it", Lunar("闰二", 2, 1, true), 2023, {"2023-03-22"}},
+        {"leap month in a year without it", Lunar("闰二", 2, 1, true), 2025, {"2025-02-28"}},
+        {"ordinary month in a leap year", Lunar("二月", 2, 1), 2023, {"2023-02-20"}},
+        {"twice in one year (腊月)", Lunar("腊月初五", 12, 5), 2022, {"2022-01-07", "2022-12-27"}},
+        {"not at all in one year", Lunar("腊月初五", 12, 5), 2023, {}},
+        {"twice in one year (冬月)", Lunar("冬月十五", 11, 15), 2015, {"2015-01-05", "2015-12-25"}},
+        {"29 February in a leap year", Solar("闰日", 2, 29), 2024, {"2024-02-29"}},
+        {"29 February in other years", Solar("闰日", 2, 29), 2025, {"2025-02-28"}},
+        {"29 February in 1900-like years", Solar("闰日", 2, 29), 2000, {"2000-02-29"}},
+        {"first year: nothing before it", Lunar("晚辈", 8, 15, false, 2025), 2024, {}},
+        {"first year counts lunar years",
+         Lunar("冬月十五", 11, 15, false, 2015),
+         2015,
+         {"2015-12-25"}},
+        {"first year, Gregorian", Solar("婚礼", 5, 20), 2025, {"2025-05-20"}},
+        {"outside the calendar", Lunar("中秋", 8, 15), kLastYear + 1, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> got;
+        for (const Occurrence& o : OccurrencesInYear(c.entry, c.year)) {
+            got.push_back(Iso(o.date));
+        }
+        EXPECT_EQ(got, c.dates) << c.rule;
+    }
+}
+
+TEST(Anniversary, NextOccurrenceText) {
+    const Anniversary mid_autumn = Lunar("妈妈生日", 8, 15);
+    EXPECT_EQ(NextOccurrenceText(mid_autumn, D(2027, 9, 3)), "还有 12 天：2027-09-15 星期三");
+    EXPECT_EQ(NextOccurrenceText(mid_autumn, D(2027, 9, 15)), "今天：2027-09-15 星期三");
+    // Past this year's, the next is next year's; a first year far ahead is waited for.
+    EXPECT_EQ(NextOccurrenceText(mid_autumn, D(2027, 9, 16)), "还有 383 天：2028-10-03 星期二");
+    EXPECT_EQ(NextOccurrenceText(Solar("未来", 1, 1), D(kLastYear, 12, 31)), "");
+    Anniversary later = Solar("以后", 3, 1);
+    later.first_year = 2040;
+    EXPECT_EQ(NextOccurrence(later, D(2026, 5, 1))->date, D(2040, 3, 1));
+}
+
+TEST(Anniversary, Validation) {
+    const struct {
+        Anniversary entry;
+        bool ok;
+    } cases[] = {
+        {Lunar("生日", 12, 30), true},
+        {Solar("闰日", 2, 29), true},
+        {Lunar("", 1, 1), false},
+        {Lunar("   ", 1, 1), false},
+        {Lunar("a\tb", 1, 1), false},
+        {Lunar("\xE5\xA6", 1, 1), false},  // cut UTF-8
+        {Lunar(std::string(65, 'x'), 1, 1), false},
+        {Lunar("x", 13, 1), false},
+        {Lunar("x", 1, 31), false},
+        {Solar("x", 2, 30), false},
+        {Solar("x", 4, 31), false},
+        {[] {
+             Anniversary e = Solar("x", 1, 1);
+             e.leap = true;
+             return e;
+         }(),
+         false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ValidateAnniversary(c.entry).empty(), c.ok) << c.entry.name;
+    }
+}
+
+// --- the data file ---
+
+class StoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("anniversary_test." + std::to_string(getpid()) + "." +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        path_ = (dir_ / "data" / "kelvara" / "anniversaries.db").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path dir_;
+    std::string path_;
+};
+
+TEST_F(StoreTest, ListingWithoutAFileCreatesNothing) {
+    kelvara::data::AnniversaryStore store(path_);
+    EXPECT_TRUE(store.List().empty());
+    EXPECT_FALSE(store.Remove(1));
+    EXPECT_FALSE(fs::exists(dir_ / "data"));
+}
+
+TEST_F(StoreTest, AddUpdateRemove) {
+    kelvara::data::AnniversaryStore store(path_);
+    Anniversary a = Lunar("妈妈生日", 8, 15, false, 1960);
+    a.kind = AnniversaryKind::Birthday;
+    a.note = "第一行\n第二行";
+    const auto id1 = store.Add(a);
+    const auto id2 = store.Add(Solar("结婚纪念日", 2, 29));
+    const auto id3 = store.Add(Lunar("外婆忌日", 4, 8, true));
+    auto list = store.List();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].id, id1);
+    EXPECT_EQ(list[0].name, "妈妈生日");
+    EXPECT_EQ(list[0].kind, AnniversaryKind::Birthday);
+    EXPECT_EQ(list[0].first_year, 1960);
+    EXPECT_EQ(list[0].note, a.note);
+    EXPECT_FALSE(list[1].lunar);
+    EXPECT_TRUE(list[2].leap);
+
+    list[1].name = "结婚";
+    list[1].first_year = 2000;
+    EXPECT_TRUE(store.Update(list[1]));
+    EXPECT_EQ(store.List()[1].name, "结婚");
+    EXPECT_EQ(store.List()[1].first_year, 2000);
+
+    EXPECT_TRUE(store.Remove(id3));
+    EXPECT_FALSE(store.Remove(id3));
+    Anniversary gone = list[2];
+    EXPECT_FALSE(store.Update(gone));
+    // A removed entry's id is never given again: exported UIDs stay its own.
+    EXPECT_GT(store.Add(Solar("新", 1, 1)), id3);
+    EXPECT_EQ(store.List().size(), 3u);
+    EXPECT_THROW(store.Add(Lunar("", 1, 1)), std::invalid_argument);
+    (void)id2;
+}
+
+TEST_F(StoreTest, ForeignOrDamagedFilesAreReportedAndLeftAlone) {
+    fs::create_directories(fs::path(path_).parent_path());
+    const auto expect_untouched = [&](const char* what) {
+        const std::string before = Read(path_);
+        kelvara::data::AnniversaryStore store(path_);
+        EXPECT_THROW(store.List(), kelvara::data::DataError) << what;
+        EXPECT_THROW(store.Add(Solar("x", 1, 1)), kelvara::data::DataError) << what;
+        EXPECT_THROW(store.Remove(1), kelvara::data::DataError) << what;
+        EXPECT_TRUE(Read(path_) == before) << what;
+        fs::remove(path_);
+    };
+
+    std::ofstream(path_) << "not a database, but the user's notes\n";
+    expect_untouched("text file");
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE other (x); INSERT INTO other VALUES (1)", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
+    expect_untouched("another program's database");
+
+    {
+        kelvara::data::AnniversaryStore store(path_);
+        for (int i = 0; i < 20; ++i) {
+            store.Add(Solar("条目 " + std::to_string(i), 1, 1 + i % 28));
+        }
+    }
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA user_version = 9", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    {
+        const std::string before = Read(path_);
+        EXPECT_THROW(kelvara::data::AnniversaryStore(path_).Add(Solar("x", 1, 1)),
+                     kelvara::data::DataError);
+        EXPECT_TRUE(Read(path_) == before) << "newer version";
+    }
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    // Scribble over the pages after the header page, b-tree headers and all.
+    {
+        std::fstream f(path_, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096);
+        f << std::string(8192, '\x5A');
+    }
+    expect_untouched("damaged database");
+}
+
+// Two writers add entries in a loop (with a short pause, as people do, so that neither starves
+// the other) while the test kills both; the file must come back whole, with every entry each
+// writer finished, numbered without gaps.
+TEST_F(StoreTest, SurvivesAKillDuringWritesByTwoProcesses) {
+    kelvara::data::AnniversaryStore(path_).Add(Solar("第一条", 1, 1));
+    const auto writer = [&](int who) {
+        try {
+            kelvara::data::AnniversaryStore store(path_);
+            for (int n = 0;; ++n) {
+                store.Add(
+                    Solar("写者" + std::to_string(who) + " " + std::to_string(n), 1, 1 + n % 28));
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        } catch (...) {
+            _exit(3);
+        }
+    };
+    pid_t pids[2];
+    for (int who = 0; who < 2; ++who) {
+        pids[who] = fork();
+        ASSERT_GE(pids[who], 0);
+        if (pids[who] == 0) {
+            writer(who);
+        }
+    }
+    // Kill them once both have got a few entries in (the reads wait for the writers too).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        int in[2] = {0, 0};
+        for (const Anniversary& e : kelvara::data::AnniversaryStore(path_).List()) {
+            in[e.name.starts_with("写者1") ? 1 : 0] += e.name.starts_with("写者") ? 1 : 0;
+        }
+        if ((in[0] >= 3 && in[1] >= 3) || std::chrono::steady_clock::now() > deadline) {
+            break;
+        }
+    }
+    for (pid_t pid : pids) {
+        kill(pid, SIGKILL);
+    }
+    for (pid_t pid : pids) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "a writer stopped by itself: " << status;
+    }
+
+    const auto list = kelvara::data::AnniversaryStore(path_).List();
+    std::map<std::string, int> next;  // writer -> next number expected
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        const std::string& name = list[i].name;
+        const std::string who = name.substr(0, name.find(' '));
+        const int n = std::stoi(name.substr(name.find(' ') + 1));
+        EXPECT_EQ(n, next[who]++) << name;
+    }
+    EXPECT_EQ(next.size(), 2u) << "both writers got entries in";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "ok");
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    // And it takes more entries afterwards.
+    EXPECT_GT(kelvara::data::AnniversaryStore(path_).Add(Solar("之后", 1, 1)), list.back().id);
+}
+
+TEST(AnniversaryPath, FromTheEnvironment) {
+    const char* home = std::getenv("HOME");
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string saved_home = home ? home : "", saved_xdg = xdg ? xdg : "";
+    setenv("HOME", "/h", 1);
+    setenv("XDG_DATA_HOME", "/x/data", 1);
+    EXPECT_EQ(kelvara::data::DefaultAnniversaryPath(), "/x/data/kelvara/anniversaries.db");
+    setenv("XDG_DATA_HOME", "relative", 1);  // only absolute paths count
+    EXPECT_EQ(kelvara::data::DefaultAnniversaryPath(), "/h/.local/share/kelvara/anniversaries.db");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(kelvara::data::DefaultAnniversaryPath(), "/h/.local/share/kelvara/anniversaries.db");
+    unsetenv("HOME");
+    EXPECT_THROW(kelvara::data::DefaultAnniversaryPath(), kelvara::data::DataError);
+    home ? setenv("HOME", saved_home.c_str(), 1) : unsetenv("HOME");
+    xdg ? setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+}
+
+// --- the iCalendar export, read back with libical ---
+
+struct Event {
+    std::string uid, date, summary, description, category;
+};
+
+std::vector<Event> ParseEvents(const std::string& text) {
+    std::vector<Event> events;
+    icalcomponent* cal = icalparser_parse_string(text.c_str());
+    EXPECT_NE(cal, nullptr);
+    if (cal == nullptr) {
+        return events;
+    }
+    for (icalcomponent* e = icalcomponent_get_first_component(cal, ICAL_VEVENT_COMPONENT);
+         e != nullptr; e = icalcomponent_get_next_component(cal, ICAL_VEVENT_COMPONENT)) {
+        const icaltimetype start = icalcomponent_get_dtstart(e);
+        const icaltimetype end = icalcomponent_get_dtend(e);
+        EXPECT_TRUE(start.is_date && end.is_date) << icalcomponent_get_uid(e);
+        EXPECT_EQ(icaltime_compare(end, icaltime_add(start, icaldurationtype_from_int(86400))), 0);
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", start.year, start.month, start.day);
+        icalproperty* cat = icalcomponent_get_first_property(e, ICAL_CATEGORIES_PROPERTY);
+        const char* desc = icalcomponent_get_description(e);
+        events.push_back({icalcomponent_get_uid(e), date, icalcomponent_get_summary(e),
+                          desc ? desc : "", cat ? icalproperty_get_categories(cat) : ""});
+    }
+    icalcomponent_free(cal);
+    return events;
+}
+
+TEST(IcsExport, EventsDatesUidsAndDescriptions) {
+    std::vector<Anniversary> entries = {Lunar("妈妈生日", 8, 15, false, 1960),
+                                        Lunar("腊月初五", 12, 5), Solar("闰日", 2, 29)};
+    entries[0].id = 7;
+    entries[0].kind = AnniversaryKind::Birthday;
+    entries[0].note = "买月饼, 订餐; 早点\\到";
+    entries[1].id = 8;
+    entries[2].id = 9;
+    IcsOptions o;
+    o.from_year = 2022;
+    o.to_year = 2024;
+    const std::vector<Event> events = ParseEvents(ExportIcs(o, entries));
+
+    std::map<std::string, Event> by_uid;
+    std::multimap<std::string, std::string> on_day;  // date -> summary
+    for (const Event& e : events) {
+        EXPECT_TRUE(by_uid.emplace(e.uid, e).second) << "UID twice: " << e.uid;
+        on_day.emplace(e.date, e.summary);
+    }
+    // Three years: 24 terms, 8 lunar festivals (除夕 of lunar 2021..2023 included), and the
+    // anniversaries: 3 + 3 (腊月初五 twice in 2022, never in 2023) + 3.
+    EXPECT_EQ(events.size(), 3u * 24 + 3 * 8 + 9);
+    const auto has = [&](const std::string& date, const std::string& summary) {
+        const auto [b, e] = on_day.equal_range(date);
+        for (auto it = b; it != e; ++it) {
+            if (it->second == summary) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(has("2024-09-17", "中秋节"));
+    EXPECT_TRUE(has("2024-09-17", "妈妈生日"));
+    EXPECT_TRUE(has("2022-12-22", "冬至"));
+    EXPECT_TRUE(has("2024-02-09", "除夕"));
+    EXPECT_TRUE(has("2022-01-07", "腊月初五"));
+    EXPECT_TRUE(has("2022-12-27", "腊月初五"));
+    EXPECT_TRUE(has("2023-02-28", "闰日"));
+    EXPECT_TRUE(has("2024-02-29", "闰日"));
+
+    const Event& birthday = by_uid.at("anniversary-7-2024@kelvara");
+    EXPECT_EQ(birthday.date, "2024-09-17");
+    EXPECT_EQ(birthday.description, "农历八月十五\n64 周年\n" + entries[0].note);
+    EXPECT_EQ(birthday.category, "生日");
+    EXPECT_EQ(by_uid.at("festival-0815-2023@kelvara").description, "农历八月十五");
+    EXPECT_EQ(by_uid.at("anniversary-8-2021@kelvara").date, "2022-01-07");
+    EXPECT_EQ(by_uid.at("anniversary-8-2022@kelvara").date, "2022-12-27");
+
+    // Another span and another moment give the same UID to the same event.
+    o.from_year = 2024;
+    o.to_year = 2025;
+    o.stamp = 1700000000;
+    for (const Event& e : ParseEvents(ExportIcs(o, entries))) {
+        if (const auto it = by_uid.find(e.uid); it != by_uid.end()) {
+            EXPECT_EQ(it->second.date, e.date) << e.uid;
+            EXPECT_EQ(it->second.summary, e.summary) << e.uid;
+        } else {
+            EXPECT_NE(e.date.substr(0, 4), "2024") << e.uid;
+        }
+    }
+}
+
+TEST(IcsExport, ChoicesAndSpan) {
+    IcsOptions o;
+    o.from_year = o.to_year = 2025;
+    o.festivals = o.holidays = o.anniversaries = false;
+    const std::vector<Event> terms = ParseEvents(ExportIcs(o, {Lunar("x", 1, 1)}));
+    EXPECT_EQ(terms.size(), 24u);
+    for (const Event& e : terms) {
+        EXPECT_EQ(e.category, "节气");
+    }
+    o.to_year = 2024;
+    EXPECT_THROW(ExportIcs(o, {}), std::invalid_argument);
+    o.from_year = kFirstYear - 1;
+    o.to_year = kFirstYear;
+    EXPECT_THROW(ExportIcs(o, {}), std::invalid_argument);
+}
+
+}  // namespace
