@@ -175,8 +175,6 @@ std::string NextOccurrenceText(const Anniversary& e, Date today) {
     if (!next) {
         return {};
     }
-    static constexpr const char* kWeekdays[7] = {"星期日", "星期一", "星期二", "星期三",
-                                                 "星期四", "星期五", "星期六"};
     const auto days_left = (sys_days{next->date} - sys_days{today}).count();
     char iso[16];
     std::snprintf(iso, sizeof iso, "%04d-%02u-%02u", static_cast<int>(next->date.year()),
@@ -186,7 +184,7 @@ std::string NextOccurrenceText(const Anniversary& e, Date today) {
     text += "：";
     text += iso;
     text += ' ';
-    text += kWeekdays[std::chrono::weekday{sys_days{next->date}}.c_encoding()];
+    text += kelvara::calendar::WeekdayName(next->date);
     return text;
 }
 
