@@ -15,17 +15,7 @@ using std::chrono::days;
 using std::chrono::sys_days;
 
 DateCn::Date ParseDayInRange(std::string_view text, std::string_view what) {
-    const auto date = text::ParseDateText(text);
-    if (!date) {
-        throw UsageError(std::string(what) + " '" + std::string(text) +
-                         "' is not a date; write year-month-day, for example 2024-01-05");
-    }
-    const int year = static_cast<int>(date->year());
-    if (year < DateCn::kFirstYear || year > DateCn::kLastYear) {
-        throw UsageError(std::string(what) + " " + text::FormatIsoDate(*date) + " lies outside " +
-                         std::string(calendar::kRangeText));
-    }
-    return *date;
+    return ParseDateArgument(text, what);
 }
 
 void RunDays(Args args, std::string& out) {

@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <vector>
 
+#include "calendar/CalendarNames.h"
+#include "text/DateText.h"
 #include "text/IntConv.h"
 
 namespace kelvara::cli {
@@ -59,6 +62,65 @@ bool WriteAll(std::FILE* stream, std::string_view text) {
     return std::fflush(stream) == 0 && written;
 }
 
+// Control characters and bytes that are not UTF-8 written as escapes; `limit` characters at
+// most, then "…". Returns whether the text was cut.
+bool AppendEscaped(std::string_view text, std::size_t limit, std::string& out) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (characters == limit) {
+            out += "…";
+            return true;
+        }
+        ++characters;
+        const auto b = static_cast<unsigned char>(text[i]);
+        // The length of a well-formed sequence starting here, 0 for a stray byte.
+        std::size_t length = b < 0x80                 ? 1
+                             : b >= 0xC2 && b <= 0xDF ? 2
+                             : b >= 0xE0 && b <= 0xEF ? 3
+                             : b >= 0xF0 && b <= 0xF4 ? 4
+                                                      : 0;
+        if (length > text.size() - i) {
+            length = 0;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+                length = 0;
+            }
+        }
+        if (length == 3 || length == 4) {
+            const auto b1 = static_cast<unsigned char>(text[i + 1]);
+            if ((b == 0xE0 && b1 < 0xA0) || (b == 0xED && b1 > 0x9F) || (b == 0xF0 && b1 < 0x90) ||
+                (b == 0xF4 && b1 > 0x8F)) {
+                length = 0;  // overlong, surrogate or beyond U+10FFFF
+            }
+        }
+        const bool c1 = length == 2 && b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        if (length == 0 || b < 0x20 || b == 0x7F || c1) {
+            const std::size_t n = c1 ? 2 : 1;
+            for (std::size_t k = 0; k < n; ++k) {
+                const auto c = static_cast<unsigned char>(text[i + k]);
+                if (c == '\n') {
+                    out += "\\n";
+                } else if (c == '\t') {
+                    out += "\\t";
+                } else if (c == '\r') {
+                    out += "\\r";
+                } else {
+                    out += "\\x";
+                    out += kHex[c >> 4];
+                    out += kHex[c & 0x0F];
+                }
+            }
+            i += n;
+            continue;
+        }
+        out.append(text.substr(i, length));
+        i += length;
+    }
+    return false;
+}
+
 int Fail(int status, std::string_view prefix, std::string_view message) {
     std::string line = "kelvara-cli";
     if (!prefix.empty()) {
@@ -66,13 +128,41 @@ int Fail(int status, std::string_view prefix, std::string_view message) {
         line += prefix;
     }
     line += ": ";
-    line += message;
+    // Whatever a message quotes, nothing in it can drive the terminal.
+    AppendEscaped(message, message.size(), line);
     line += '\n';
     WriteAll(stderr, line);
     return status;
 }
 
 }  // namespace
+
+std::string QuoteArgument(std::string_view argument) {
+    std::string quoted = "'";
+    AppendEscaped(argument, 64, quoted);
+    quoted += '\'';
+    return quoted;
+}
+
+std::chrono::year_month_day ParseDateArgument(std::string_view text, std::string_view what) {
+    const auto date = text::ParseDateText(text);
+    if (!date) {
+        throw UsageError(std::string(what) + " " + QuoteArgument(text) +
+                         " is not a date; write year-month-day, for example 2024-01-05");
+    }
+    if (!calendar::InRange(*date)) {
+        throw UsageError(std::string(what) + " " + text::FormatIsoDate(*date) + " lies outside " +
+                         std::string(calendar::kRangeText));
+    }
+    return *date;
+}
+
+void FlushOutput(std::string& out) {
+    if (!WriteAll(stdout, out)) {
+        throw std::runtime_error(std::string("cannot write the output: ") + std::strerror(errno));
+    }
+    out.clear();
+}
 
 bool RegisterCommand(const Command& command) {
     Registry().push_back(command);
@@ -90,7 +180,7 @@ int Run(int argc, const char* const* argv) {
     }
     const Command* command = Find(name);
     if (command == nullptr) {
-        return Fail(2, "", "unknown command '" + std::string(name) + "' (try kelvara-cli --help)");
+        return Fail(2, "", "unknown command " + QuoteArgument(name) + " (try kelvara-cli --help)");
     }
     const std::vector<std::string_view> args(argv + 2, argv + argc);
     if (args.size() < command->min_args || args.size() > command->max_args) {

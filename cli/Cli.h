@@ -7,9 +7,13 @@
 //
 // Every .cpp file in cli/ is part of the executable, so a new file needs no other change.
 // Arguments reach the command verbatim (empty, with blanks or beginning with "-"); the command
-// appends its UTF-8 output to `out`, which is written in one go when it returns. Bad input is
-// reported by throwing UsageError or text::ConversionError (exit status 2); any other
-// exception is a failure (exit status 1). Nothing is written to stdout on failure.
+// appends its UTF-8 output to `out`, which is written when it returns. Bad input is reported
+// by throwing UsageError or text::ConversionError (exit status 2); any other exception is a
+// failure (exit status 1), a missing or damaged data file included. Nothing is written to
+// stdout on failure, except by a command that streams long output with FlushOutput: the
+// complete lines it passed on before the failure stay on stdout, and the exit status and the
+// message on stderr say that the output is incomplete.
+#include <chrono>
 #include <cstddef>
 #include <span>
 #include <stdexcept>
@@ -34,6 +38,18 @@ class UsageError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// The argument as messages quote it: in single quotes, at most its first 64 characters (then
+// "…"), with control characters and bytes that are not UTF-8 escaped ("\n", "\x1b").
+std::string QuoteArgument(std::string_view argument);
+
+// A date argument written year-month-day, within the calendar's range. Otherwise UsageError:
+// "<what> '<text>' is not a date; ..." or "<what> <date> lies outside <first> .. <last>".
+std::chrono::year_month_day ParseDateArgument(std::string_view text, std::string_view what);
+
+// Writes what `out` holds to stdout now and empties it, so that long output keeps memory flat.
+// Call it between whole lines. Throws std::runtime_error when stdout cannot be written.
+void FlushOutput(std::string& out);
 
 // Adds a command; returns true so that it can initialise a namespace-scope constant.
 bool RegisterCommand(const Command& command);

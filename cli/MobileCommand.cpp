@@ -1,12 +1,11 @@
 // mobile NUMBER: the mobile-number reading.
-#include <cstddef>
 #include <string>
 
 #include "cli/Cli.h"
 #include "data/ConnectionStrings.h"
-#include "data/DataError.h"
 #include "data/ReadingStore.h"
 #include "divination/Shouji.h"
+#include "text/IntConv.h"
 #include "text/Trim.h"
 
 namespace kelvara::cli {
@@ -16,22 +15,23 @@ namespace {
 // of its row in dream.dll, read as the mobile-number window reads it (the key alone when the
 // table has no row for it).
 void RunMobile(Args args, std::string& out) {
-    const std::string key = divination::shoujiinfostr(text::TrimView(args[0]));
-    std::string line = key;
+    std::string key;
     try {
-        const auto reading = data::ReadingStore(data::DreamConnectionString()).Reading(key);
-        if (reading) {
-            for (const std::string* value :
-                 {&reading->title, &reading->verdict, &reading->content}) {
-                line += '\t';
-                for (const char c : *value) {
-                    line += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
-                }
+        key = divination::shoujiinfostr(text::TrimView(args[0]));
+    } catch (const text::ConversionError&) {
+        // The key is read from places 8 to 11 of the number; name what was typed, not a slice
+        // of its bytes.
+        throw UsageError("NUMBER " + QuoteArgument(args[0]) +
+                         " has no digits at places 8 to 11, where the key is read");
+    }
+    std::string line = key;
+    if (const auto reading = data::ReadingStore(data::DreamConnectionString()).Reading(key)) {
+        for (const std::string* value : {&reading->title, &reading->verdict, &reading->content}) {
+            line += '\t';
+            for (const char c : *value) {
+                line += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
             }
         }
-    } catch (const data::DataError& error) {
-        // A missing or broken data file is the user's to fix: report it as bad input.
-        throw UsageError(error.what());
     }
     out += line;
     out += '\n';

@@ -1,13 +1,13 @@
 // almanac FROM [TO]: the huangdao rows of VeyoBirth.dll as TSV, read as the daily almanac
-// window reads them.
+// window reads them. The rows of a range are written as they are read, so memory stays flat
+// whatever the range; a damaged file stops the output with an error (exit status 1) after the
+// complete rows before the damage.
 #include <string>
 #include <string_view>
 
 #include "cli/Cli.h"
 #include "data/ConnectionStrings.h"
-#include "data/DataError.h"
 #include "data/DayStore.h"
-#include "text/DateText.h"
 
 namespace kelvara::cli {
 namespace {
@@ -15,16 +15,13 @@ namespace {
 constexpr std::string_view kColumns[] = {"gn",   "nn",   "suici", "tszf", "wuhang", "cong",
                                          "pzbj", "jsyq", "yi",    "xsyq", "ji"};
 
+// Output is passed on whenever this much has gathered.
+constexpr std::size_t kFlushBytes = 64 * 1024;
+
 // A TSV cell: tabs and line breaks inside a value would break the row, so they become blanks.
 void AppendCell(std::string_view value, std::string& out) {
     for (const char c : value) {
         out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
-    }
-}
-
-void CheckDate(std::string_view text) {
-    if (!text::ParseDateText(text)) {
-        throw UsageError("'" + std::string(text) + "' is not a valid date written year-month-day");
     }
 }
 
@@ -40,37 +37,27 @@ void AppendRow(const data::DayRow& row, std::string& out) {
 }
 
 void RunAlmanac(Args args, std::string& out) {
-    const std::string_view from = args[0];
-    CheckDate(from);
-    const auto first = *text::ParseDateText(from);
+    const auto first = ParseDateArgument(args[0], "FROM");
     auto last = first;
     if (args.size() == 2) {
-        const std::string_view to = args[1];
-        CheckDate(to);
-        last = *text::ParseDateText(to);
+        last = ParseDateArgument(args[1], "TO");
         if (last < first) {
-            throw UsageError("FROM " + std::string(from) + " is after TO " + std::string(to));
+            throw UsageError("FROM " + QuoteArgument(args[0]) + " is after TO " +
+                             QuoteArgument(args[1]));
         }
     }
-
-    const data::DayStore store(data::BirthConnectionString());
-    try {
-        for (std::size_t i = 0; i < std::size(kColumns); ++i) {
-            out += i == 0 ? "" : "\t";
-            out += kColumns[i];
-        }
-        out += '\n';
-        if (args.size() == 1) {
-            if (const auto row = store.Day(first)) {
-                AppendRow(*row, out);
-            }
-        } else {
-            store.Range(first, last, [&](const data::DayRow& row) { AppendRow(row, out); });
-        }
-    } catch (const data::DataError& error) {
-        // A missing or broken data file is the user's to fix: report it as bad input.
-        throw UsageError(error.what());
+    for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+        out += i == 0 ? "" : "\t";
+        out += kColumns[i];
     }
+    out += '\n';
+    // Every day asked for must be in the file: a day it lacks is an error, not a shorter list.
+    data::DayStore(data::BirthConnectionString()).Range(first, last, [&](const data::DayRow& row) {
+        AppendRow(row, out);
+        if (out.size() >= kFlushBytes) {
+            FlushOutput(out);
+        }
+    });
 }
 
 const bool kAlmanacRegistered = RegisterCommand(

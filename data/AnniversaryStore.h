@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "calendar/Anniversary.h"
-#include "data/Query.h"
+#include "data/DataError.h"
 
 namespace kelvara::data {
 

@@ -2,13 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <vector>
 
 #include "data/DataError.h"
-#include "data/JetStatement.h"
 
 namespace kelvara::data {
 
@@ -38,56 +38,135 @@ std::string ExecutablePath() {
     }
 }
 
-std::string ConnectionStringFor(const char* file) {
-    return "Provider=SQLite;Data Source=" + ProgramDirectory() + "/" + file +
-           ";Persist Security Info=True";
+// ASCII comparison ignoring case, as connection string keys are compared.
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
 std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
+    while (!s.empty() && IsBlank(s.front())) {
         s.remove_prefix(1);
     }
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) {
+    while (!s.empty() && IsBlank(s.back())) {
         s.remove_suffix(1);
     }
     return s;
 }
 
-// The keys a connection string may hold after its "Data Source" field.
-bool IsConnectionKey(std::string_view key) {
-    for (const std::string_view known :
-         {"Provider", "Data Source", "Persist Security Info", "User ID", "Password", "Mode"}) {
-        if (EqualsNoCase(key, known)) {
-            return true;
-        }
-    }
-    return false;
+std::string ConnectionStringFor(const char* file) {
+    return "Provider=SQLite;Data Source=" + QuoteConnectionValue(ProgramDirectory() + "/" + file) +
+           ";Persist Security Info=True";
+}
+
+[[noreturn]] void FailParse(std::string_view connection, const std::string& why) {
+    throw DataError("无法打开数据文件：连接字符串无效（" + why + "）：" + std::string(connection));
 }
 
 }  // namespace
 
-std::string DataSourcePath(std::string_view connection) {
-    std::string path;
-    bool inDataSource = false;
-    while (!connection.empty()) {
-        const auto end = connection.find(';');
-        const auto field = connection.substr(0, end);
-        connection =
-            end == std::string_view::npos ? std::string_view{} : connection.substr(end + 1);
-        const auto equals = field.find('=');
-        if (equals == std::string_view::npos ||
-            (inDataSource && !IsConnectionKey(TrimBlanks(field.substr(0, equals))))) {
-            // A ";" inside the path: the text up to the next field with a known key belongs to
-            // it, also when a "=" follows the ";" in a directory name.
-            if (inDataSource && !field.empty()) {
-                path += ';';
-                path += field;
+std::string QuoteConnectionValue(std::string_view value) {
+    const bool plain = value.find_first_of(";='\"") == std::string_view::npos &&
+                       (value.empty() || (!IsBlank(value.front()) && !IsBlank(value.back())));
+    if (plain) {
+        return std::string(value);
+    }
+    std::string quoted = "\"";
+    for (const char c : value) {
+        quoted += c;
+        if (c == '"') {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+std::vector<std::pair<std::string, std::string>> ParseConnectionString(
+    std::string_view connection) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::size_t pos = 0;
+    const std::size_t n = connection.size();
+    while (pos < n) {
+        // The key runs to the first "=" ("==" is an "=" inside the key).
+        std::string key;
+        for (;;) {
+            if (pos >= n || connection[pos] == ';') {
+                if (!TrimBlanks(key).empty()) {
+                    FailParse(connection, "“" + std::string(TrimBlanks(key)) + "” 后面没有 “=”");
+                }
+                break;
             }
+            if (connection[pos] == '=') {
+                if (pos + 1 < n && connection[pos + 1] == '=') {
+                    key += '=';
+                    pos += 2;
+                    continue;
+                }
+                break;
+            }
+            key += connection[pos++];
+        }
+        if (pos >= n || connection[pos] == ';') {
+            ++pos;  // an empty field
             continue;
         }
-        inDataSource = EqualsNoCase(TrimBlanks(field.substr(0, equals)), "Data Source");
-        if (inDataSource) {
-            path = std::string(field.substr(equals + 1));
+        ++pos;  // the "="
+        while (pos < n && IsBlank(connection[pos])) {
+            ++pos;
+        }
+        std::string value;
+        if (pos < n && (connection[pos] == '"' || connection[pos] == '\'')) {
+            // A quoted value: everything up to the closing quote, a doubled quote being one.
+            const char quote = connection[pos++];
+            for (;;) {
+                if (pos >= n) {
+                    FailParse(connection, "引号没有结束");
+                }
+                if (connection[pos] == quote) {
+                    if (pos + 1 < n && connection[pos + 1] == quote) {
+                        value += quote;
+                        pos += 2;
+                        continue;
+                    }
+                    ++pos;
+                    break;
+                }
+                value += connection[pos++];
+            }
+            while (pos < n && IsBlank(connection[pos])) {
+                ++pos;
+            }
+            if (pos < n && connection[pos] != ';') {
+                FailParse(connection, "引号后面应为 “;”");
+            }
+        } else {
+            const std::size_t end = std::min(connection.find(';', pos), n);
+            value = std::string(TrimBlanks(connection.substr(pos, end - pos)));
+            pos = end;
+        }
+        ++pos;  // the ";"
+        fields.emplace_back(std::string(TrimBlanks(key)), std::move(value));
+    }
+    return fields;
+}
+
+std::string DataSourcePath(std::string_view connection) {
+    std::string path;
+    bool seen = false;
+    for (auto& [key, value] : ParseConnectionString(connection)) {
+        if (EqualsNoCase(key, "Data Source")) {
+            if (seen) {
+                FailParse(connection, "“Data Source” 出现了不止一次");
+            }
+            seen = true;
+            path = std::move(value);
         }
     }
     return path;

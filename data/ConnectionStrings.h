@@ -3,6 +3,8 @@
 // that name them. Computed afresh at every call.
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kelvara::data {
 
@@ -12,13 +14,23 @@ inline constexpr const char* kBirthFile = "VeyoBirth.dll";
 // Directory of the running executable (from /proc/self/exe), ending with "/".
 std::string ProgramDirectory();
 
-// "Provider=SQLite;Data Source=" + ProgramDirectory() + "/" + file + ";Persist Security Info=True"
+// "Provider=SQLite;Data Source=" + ProgramDirectory() + "/" + file + ";Persist Security Info=True",
+// the path quoted when it has to be (see QuoteConnectionValue).
 std::string DreamConnectionString();
 std::string BirthConnectionString();
 
+// A value as a connection string holds it: unchanged, or in double quotes (a quote inside
+// doubled) when it contains ";", "=", a quote, or begins or ends with a blank or line break.
+std::string QuoteConnectionValue(std::string_view value);
+
+// The fields of a connection string "key=value;key=value", read as OLE DB reads them: blanks
+// around keys and unquoted values are dropped, a value in double or single quotes is taken
+// exactly (a doubled quote inside is one), "==" in a key is one "=". Throws DataError for a
+// field without "=", an unterminated quote or text after a closing quote.
+std::vector<std::pair<std::string, std::string>> ParseConnectionString(std::string_view connection);
+
 // The data file a connection string names: the value of its "Data Source" field ("" when it
-// has none). A field without "=" after it continues the path, so a ";" in a directory name
-// survives.
+// has none). Throws DataError for a malformed string or a second "Data Source".
 std::string DataSourcePath(std::string_view connection);
 
 // Tests point the program directory elsewhere; an empty text restores the real one.

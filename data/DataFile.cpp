@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -193,6 +194,15 @@ void DataFile::Fail(int rc) const {
     FailRead("SQLite 错误：" + message);
 }
 
+ReadTransaction::ReadTransaction(DataFile& file) : file_(file) {
+    file.Exec("BEGIN");
+}
+
+ReadTransaction::~ReadTransaction() {
+    // Only reads happened: ending it cannot lose anything, and closing the file would end it.
+    sqlite3_exec(file_.Handle(), "COMMIT", nullptr, nullptr, nullptr);
+}
+
 Statement::Statement(DataFile& file, std::string_view sql) : file_(file) {
     const int rc = sqlite3_prepare_v2(file.Handle(), sql.data(), static_cast<int>(sql.size()),
                                       &statement_, nullptr);
@@ -214,8 +224,20 @@ void Statement::Bind(int index, std::string_view text) {
 }
 
 bool Statement::Step() {
-    const int rc = sqlite3_step(statement_);
+    int rc = sqlite3_step(statement_);
+    // SQLite gives up at once, without its busy handler, where waiting could deadlock: while
+    // another process is in the middle of a commit, a reader may meet its journal before its
+    // lock. Before the first row nothing has been read, so the statement starts again until
+    // the busy timeout has passed.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    while ((rc & 0xFF) == SQLITE_BUSY && !stepped_ && std::chrono::steady_clock::now() < deadline) {
+        sqlite3_reset(statement_);
+        sqlite3_sleep(2);
+        rc = sqlite3_step(statement_);
+    }
     if (rc == SQLITE_ROW) {
+        stepped_ = true;
         return true;
     }
     if (rc != SQLITE_DONE) {
@@ -224,9 +246,24 @@ bool Statement::Step() {
     return false;
 }
 
+namespace {
+
+std::string FieldName(sqlite3_stmt* statement, int column) {
+    const char* name = sqlite3_column_name(statement, column);
+    return "字段 “" + std::string(name != nullptr ? name : "?") + "”";
+}
+
+}  // namespace
+
+std::int64_t Statement::Integer(int column) const {
+    if (sqlite3_column_type(statement_, column) != SQLITE_INTEGER) {
+        file_.FailRead(FieldName(statement_, column) + "存放的不是整数，文件已损坏");
+    }
+    return sqlite3_column_int64(statement_, column);
+}
+
 std::string Statement::Text(int column) const {
-    const char* name = sqlite3_column_name(statement_, column);
-    const std::string field = "字段 “" + std::string(name != nullptr ? name : "?") + "”";
+    const std::string field = FieldName(statement_, column);
     switch (sqlite3_column_type(statement_, column)) {
         case SQLITE_NULL:
             return {};

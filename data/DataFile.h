@@ -1,6 +1,7 @@
 #pragma once
 // Inside the data layer: one read-only SQLite connection to a data file for one lookup, and
 // its prepared statements. The stores hold the statements; every value is bound.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,19 @@ class DataFile {
     sqlite3* db_ = nullptr;
 };
 
+// One read transaction over the lookup's statements: they all see the same state of the file,
+// also while another process commits to it.
+class ReadTransaction {
+  public:
+    explicit ReadTransaction(DataFile& file);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+  private:
+    DataFile& file_;
+};
+
 class Statement {
   public:
     Statement(DataFile& file, std::string_view sql);
@@ -50,10 +64,15 @@ class Statement {
     // valid UTF-8 without NUL characters; anything else throws DataError naming the file and
     // the column.
     std::string Text(int column) const;
+    // The value of an integer column of the current row; anything else throws DataError.
+    std::int64_t Integer(int column) const;
+
+    DataFile& File() const { return file_; }
 
   private:
     DataFile& file_;
     sqlite3_stmt* statement_ = nullptr;
+    bool stepped_ = false;  // a row has been read
 };
 
 }  // namespace kelvara::data::detail

@@ -1,13 +1,15 @@
 #include "data/DayStore.h"
 
 #include "data/DataFile.h"
+#include "data/DataFormat.h"
 #include "text/DateText.h"
 
 namespace kelvara::data {
 
 namespace {
 
-constexpr std::string_view kColumns = "gn, nn, suici, tszf, wuhang, cong, pzbj, jsyq, yi, xsyq, ji";
+using std::chrono::sys_days;
+using std::chrono::year_month_day;
 
 DayRow ReadRow(const detail::Statement& statement) {
     DayRow row;
@@ -16,33 +18,104 @@ DayRow ReadRow(const detail::Statement& statement) {
                                &row.cong, &row.pzbj, &row.jsyq, &row.yi, &row.xsyq, &row.ji}) {
         *value = statement.Text(column++);
     }
+    if (statement.Integer(column) !=
+        format::RowChecksum({row.date, row.overview, row.suici, row.tszf, row.wuhang, row.cong,
+                             row.pzbj, row.jsyq, row.yi, row.xsyq, row.ji})) {
+        statement.File().FailRead("记录 " + row.date + " 的内容与校验和不符，文件已损坏");
+    }
     return row;
+}
+
+// The days the file promises to hold, from its contents table.
+struct Coverage {
+    year_month_day first;
+    year_month_day last;
+};
+
+Coverage ReadCoverage(detail::DataFile& file) {
+    detail::Statement statement(file, "SELECT " + std::string(format::kContentsColumns) +
+                                          " FROM contents WHERE tbl = 'huangdao'");
+    if (!statement.Step()) {
+        file.FailRead("缺少数据表 huangdao 的目录记录，文件已损坏");
+    }
+    const std::string first = statement.Text(1);
+    const std::string last = statement.Text(2);
+    const std::int64_t count = statement.Integer(3);
+    const auto from = text::ParseDateText(first);
+    const auto to = text::ParseDateText(last);
+    if (statement.Integer(4) !=
+            format::RowChecksum({"huangdao", first, last, std::to_string(count)}) ||
+        !from || !to || sys_days(*to) < sys_days(*from) ||
+        (sys_days(*to) - sys_days(*from)).count() + 1 != count) {
+        file.FailRead("数据表 huangdao 的目录记录与校验和不符，文件已损坏");
+    }
+    return {*from, *to};
+}
+
+bool Covers(const Coverage& coverage, year_month_day day) {
+    return sys_days(coverage.first) <= sys_days(day) && sys_days(day) <= sys_days(coverage.last);
+}
+
+std::string DaySelect(std::string_view where) {
+    return "SELECT " + std::string(format::kDayColumns) + " FROM huangdao WHERE " +
+           std::string(where);
 }
 
 }  // namespace
 
 DayStore::DayStore(std::string connection) : connection_(std::move(connection)) {}
 
-std::optional<DayRow> DayStore::Day(std::chrono::year_month_day date) const {
+std::optional<DayRow> DayStore::Day(year_month_day date) const {
     detail::DataFile file(connection_);
-    detail::Statement statement(
-        file, "SELECT " + std::string(kColumns) + " FROM huangdao WHERE gn = ?1 LIMIT 1");
-    statement.Bind(1, text::FormatIsoDate(date));
+    // Prepared first, so that a missing column is named before anything else is read.
+    detail::Statement statement(file, DaySelect("gn = ?1"));
+    const std::string key = text::FormatIsoDate(date);
+    statement.Bind(1, key);
+    detail::ReadTransaction transaction(file);
+    const Coverage coverage = ReadCoverage(file);
     if (!statement.Step()) {
+        if (Covers(coverage, date)) {
+            file.FailRead("缺少 " + key + " 的记录，文件已损坏");
+        }
         return std::nullopt;
     }
-    return ReadRow(statement);
+    DayRow row = ReadRow(statement);
+    if (row.date != key || !Covers(coverage, date)) {
+        file.FailRead("记录 " + row.date + " 不应出现在这里，文件已损坏");
+    }
+    return row;
 }
 
-void DayStore::Range(std::chrono::year_month_day from, std::chrono::year_month_day to,
+void DayStore::Range(year_month_day from, year_month_day to,
                      const std::function<void(const DayRow&)>& each) const {
     detail::DataFile file(connection_);
-    detail::Statement statement(file, "SELECT " + std::string(kColumns) +
-                                          " FROM huangdao WHERE gn BETWEEN ?1 AND ?2 ORDER BY gn");
+    detail::Statement statement(file, DaySelect("gn BETWEEN ?1 AND ?2 ORDER BY gn"));
     statement.Bind(1, text::FormatIsoDate(from));
     statement.Bind(2, text::FormatIsoDate(to));
+    detail::ReadTransaction transaction(file);
+    const Coverage coverage = ReadCoverage(file);
+    if (sys_days(to) < sys_days(from)) {
+        return;
+    }
+    if (!Covers(coverage, from) || !Covers(coverage, to)) {
+        file.FailRead("文件只有 " + text::FormatIsoDate(coverage.first) + " 至 " +
+                      text::FormatIsoDate(coverage.last) + " 的记录，没有 " +
+                      text::FormatIsoDate(Covers(coverage, from) ? to : from) + " 的记录");
+    }
+    // Every day of the range, in order: a day missing or out of place is damage.
+    sys_days expected = sys_days(from);
     while (statement.Step()) {
-        each(ReadRow(statement));
+        const DayRow row = ReadRow(statement);
+        const std::string want = text::FormatIsoDate(year_month_day{expected});
+        if (row.date != want) {
+            file.FailRead("缺少 " + want + " 的记录，文件已损坏");
+        }
+        each(row);
+        expected += std::chrono::days{1};
+    }
+    if (expected <= sys_days(to)) {
+        file.FailRead("缺少 " + text::FormatIsoDate(year_month_day{expected}) +
+                      " 的记录，文件已损坏");
     }
 }
 

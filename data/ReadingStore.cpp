@@ -1,6 +1,7 @@
 #include "data/ReadingStore.h"
 
 #include "data/DataFile.h"
+#include "data/DataFormat.h"
 
 namespace kelvara::data {
 
@@ -8,12 +9,50 @@ ReadingStore::ReadingStore(std::string connection) : connection_(std::move(conne
 
 std::optional<MobileReading> ReadingStore::Reading(std::string_view key) const {
     detail::DataFile file(connection_);
-    detail::Statement statement(file, "SELECT title, jx, content FROM shouji WHERE num = ?1");
+    detail::Statement statement(
+        file, "SELECT " + std::string(format::kReadingColumns) + " FROM shouji WHERE num = ?1");
     statement.Bind(1, key);
-    if (!statement.Step()) {
-        return std::nullopt;
+    detail::ReadTransaction transaction(file);
+    const auto check = [&](const detail::Statement& row, const std::string& num,
+                           const MobileReading& reading) {
+        if (row.Integer(4) !=
+            format::RowChecksum({num, reading.title, reading.verdict, reading.content})) {
+            file.FailRead("记录 “" + num + "” 的内容与校验和不符，文件已损坏");
+        }
+    };
+    if (statement.Step()) {
+        const std::string num = statement.Text(0);
+        MobileReading reading{statement.Text(1), statement.Text(2), statement.Text(3)};
+        check(statement, num, reading);
+        if (num != key) {
+            file.FailRead("记录 “" + num + "” 不应出现在这里，文件已损坏");
+        }
+        return reading;
     }
-    return MobileReading{statement.Text(0), statement.Text(1), statement.Text(2)};
+    // No row for the key. The table is small: check that every row is whole and that it holds
+    // as many rows as its contents table promises, so that a key lost to damage is an error.
+    detail::Statement contents(file, "SELECT " + std::string(format::kContentsColumns) +
+                                         " FROM contents WHERE tbl = 'shouji'");
+    if (!contents.Step()) {
+        file.FailRead("缺少数据表 shouji 的目录记录，文件已损坏");
+    }
+    const std::string first = contents.Text(1);
+    const std::string last = contents.Text(2);
+    const std::int64_t count = contents.Integer(3);
+    if (contents.Integer(4) !=
+        format::RowChecksum({"shouji", first, last, std::to_string(count)})) {
+        file.FailRead("数据表 shouji 的目录记录与校验和不符，文件已损坏");
+    }
+    detail::Statement rows(file, "SELECT " + std::string(format::kReadingColumns) + " FROM shouji");
+    std::int64_t found = 0;
+    while (rows.Step()) {
+        check(rows, rows.Text(0), MobileReading{rows.Text(1), rows.Text(2), rows.Text(3)});
+        ++found;
+    }
+    if (found != count) {
+        file.FailRead("数据表 shouji 缺少记录，文件已损坏");
+    }
+    return std::nullopt;
 }
 
 }  // namespace kelvara::data

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,7 +19,8 @@
 #include "almanac/AlmanacEngine.h"
 #include "calendar/DateCn.h"
 #include "data/ConnectionStrings.h"
-#include "data/Query.h"
+#include "data/DayStore.h"
+#include "data/ReadingStore.h"
 #include "divination/NumberTable.h"
 #include "text/DateText.h"
 #include "text/Gbk.h"
@@ -262,43 +264,30 @@ class GeneratedFiles : public ::testing::Test {
     void SetUp() override { kelvara::data::SetProgramDirectoryForTesting(kOutputDir.string()); }
     void TearDown() override { kelvara::data::SetProgramDirectoryForTesting(""); }
 
-    static std::vector<std::string> Lookup(const std::string& date_text) {
-        kelvara::data::Query q;
-        q.SetConnectionString(kelvara::data::BirthConnectionString());
-        q.SetSql("Select top 1 * from huangdao where gn = #" + date_text + "#");
-        q.Open();
-        if (!q.HasRows()) {
+    static std::vector<std::string> Lookup(year_month_day date) {
+        const auto row = kelvara::data::DayStore(kelvara::data::BirthConnectionString()).Day(date);
+        if (!row) {
             return {};
         }
-        std::vector<std::string> row;
-        for (const char* column :
-             {"gn", "nn", "suici", "tszf", "wuhang", "cong", "pzbj", "jsyq", "yi", "xsyq", "ji"}) {
-            row.push_back(q.FieldByName(column));
-        }
-        return row;
+        return {row->date, row->overview, row->suici, row->tszf, row->wuhang, row->cong,
+                row->pzbj, row->jsyq,     row->yi,    row->xsyq, row->ji};
     }
 };
 
 TEST_F(GeneratedFiles, DayLookupAsTheWindowDoesIt) {
-    const auto expected = Columns(ComputeDay(Tables(), Day(2024, 1, 5)));
-    EXPECT_EQ(Lookup("2024-01-05"), expected);
-    EXPECT_EQ(Lookup("2024-1-5"), expected);
-    EXPECT_EQ(Lookup("1901-1-1"), Columns(ComputeDay(Tables(), Day(1901, 1, 1))));
-    EXPECT_EQ(Lookup("2050-12-31"), Columns(ComputeDay(Tables(), Day(2050, 12, 31))));
-    EXPECT_TRUE(Lookup("2051-01-01").empty());
-    EXPECT_TRUE(Lookup("1900-12-31").empty());
+    for (const auto day : {Day(2024, 1, 5), Day(1901, 1, 1), Day(2050, 12, 31)}) {
+        EXPECT_EQ(Lookup(day), Columns(ComputeDay(Tables(), day)));
+    }
+    EXPECT_TRUE(Lookup(Day(2051, 1, 1)).empty());
+    EXPECT_TRUE(Lookup(Day(1900, 12, 31)).empty());
 }
 
-TEST_F(GeneratedFiles, RangeStatementReturnsDaysInOrder) {
-    kelvara::data::Query q;
-    q.SetConnectionString(kelvara::data::BirthConnectionString());
-    q.SetSql("select * from huangdao where gn between #2024-2-1# and #2024-3-1# order by gn");
-    q.Open();
-    ASSERT_EQ(q.RowCount(), 30u);  // 2024 is a leap year
+TEST_F(GeneratedFiles, RangeReturnsEveryDayInOrder) {
     std::vector<std::string> days;
-    for (; !q.Eof(); q.Next()) {
-        days.push_back(q.FieldByName("gn"));
-    }
+    kelvara::data::DayStore(kelvara::data::BirthConnectionString())
+        .Range(Day(2024, 2, 1), Day(2024, 3, 1),
+               [&](const kelvara::data::DayRow& row) { days.push_back(row.date); });
+    ASSERT_EQ(days.size(), 30u);  // 2024 is a leap year
     EXPECT_EQ(days.front(), "2024-02-01");
     EXPECT_EQ(days[28], "2024-02-29");
     EXPECT_EQ(days.back(), "2024-03-01");
@@ -344,17 +333,15 @@ TEST_F(GeneratedFiles, HuangdaoHoldsTheEngineRowOfEveryDay) {
 }
 
 TEST_F(GeneratedFiles, ShoujiRowsFollowTheNumberTable) {
+    const kelvara::data::ReadingStore store(kelvara::data::DreamConnectionString());
     for (int key = 0; key < 80; ++key) {
-        kelvara::data::Query q;
-        q.SetConnectionString(kelvara::data::DreamConnectionString());
-        q.SetSql("select title,jx,content from shouji where num = '" + std::to_string(key) + "'");
-        q.Open();
-        ASSERT_EQ(q.RowCount(), 1u) << key;
+        const auto row = store.Reading(std::to_string(key));
+        ASSERT_TRUE(row) << key;
         // Key k reads the number k, key 0 the number 80; row r of the table is the number r+1.
         const auto reading = kelvara::divination::NumberRow(key == 0 ? 79 : key - 1);
-        EXPECT_EQ(q.Field(0), reading.verse) << key;
-        EXPECT_EQ(q.Field(1), reading.verdict) << key;
-        const std::string content = q.Field(2);
+        EXPECT_EQ(row->title, reading.verse) << key;
+        EXPECT_EQ(row->verdict, reading.verdict) << key;
+        const std::string& content = row->content;
         std::size_t characters = 0;
         for (const char c : content) {
             characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
@@ -364,11 +351,7 @@ TEST_F(GeneratedFiles, ShoujiRowsFollowTheNumberTable) {
         // The program shows texts in GBK: every character must survive the round trip.
         EXPECT_EQ(kelvara::text::GbkToUtf8(kelvara::text::Utf8ToGbk(content)), content) << key;
     }
-    kelvara::data::Query q;
-    q.SetConnectionString(kelvara::data::DreamConnectionString());
-    q.SetSql("select title,jx,content from shouji where num = '80'");
-    q.Open();
-    EXPECT_FALSE(q.HasRows());
+    EXPECT_FALSE(store.Reading("80"));
 }
 
 TEST_F(GeneratedFiles, LookupsLeaveTheFilesUntouched) {
@@ -385,12 +368,8 @@ TEST_F(GeneratedFiles, LookupsLeaveTheFilesUntouched) {
     const std::string dream_before = ReadFile(kOutputDir / "dream.dll");
     const auto birth_time = fs::last_write_time(kOutputDir / "VeyoBirth.dll");
 
-    ASSERT_FALSE(Lookup("2024-01-05").empty());
-    kelvara::data::Query q;
-    q.SetConnectionString(kelvara::data::DreamConnectionString());
-    q.SetSql("select title,jx,content from shouji where num = '21'");
-    q.Open();
-    q.Close();
+    ASSERT_FALSE(Lookup(Day(2024, 1, 5)).empty());
+    ASSERT_TRUE(kelvara::data::ReadingStore(kelvara::data::DreamConnectionString()).Reading("21"));
 
     EXPECT_EQ(listing(), names_before);
     EXPECT_TRUE(ReadFile(kOutputDir / "VeyoBirth.dll") == birth_before);
@@ -497,10 +476,6 @@ TEST(AlmanacCli, PrintsRowsOfTheDataFile) {
                              TsvLine(Columns(ComputeDay(Tables(), Day(2024, 1, 1)))) +
                              TsvLine(Columns(ComputeDay(Tables(), Day(2024, 1, 2)))));
 
-    const ProgramRun outside = Cli(KELVARA_CLI_PATH, {"almanac", "2051-01-01"}, scratch.Path());
-    EXPECT_EQ(outside.status, 0);
-    EXPECT_EQ(outside.out, kHeader);
-
     const ProgramRun mobile = Cli(KELVARA_CLI_PATH, {"mobile", "12345678901"}, scratch.Path());
     EXPECT_EQ(mobile.status, 0);
     const auto reading = kelvara::divination::NumberRow(20);
@@ -518,6 +493,9 @@ TEST(AlmanacCli, BadInputIsRefused) {
              {"almanac", "2024-01-05", "x"},
              {"almanac", "2024-03-01", "2024-02-01"},
              {"almanac", "#2024-01-05#"},
+             {"almanac", "2051-01-01"},
+             {"almanac", "2024-01-05", "2051-01-01"},
+             {"almanac", "1900-12-31", "2024-01-05"},
              {"almanac"},
          }) {
         const ProgramRun r = Cli(KELVARA_CLI_PATH, args, scratch.Path());
@@ -527,8 +505,8 @@ TEST(AlmanacCli, BadInputIsRefused) {
     }
 }
 
-// Beside a copy of the program without its data files: a clear error naming the file, exit 2,
-// and no file is created.
+// Beside a copy of the program without its data files: a clear error naming the file, exit 1
+// (the input was good), and no file is created.
 TEST(AlmanacCli, MissingDataFileIsAnErrorAndCreatesNothing) {
     TempDir dir;
     const fs::path scratch = dir.Path() / "scratch";
@@ -539,19 +517,31 @@ TEST(AlmanacCli, MissingDataFileIsAnErrorAndCreatesNothing) {
     const std::string program = (bin / "kelvara-cli").string();
 
     const ProgramRun almanac = Cli(program, {"almanac", "2024-01-05"}, scratch);
-    EXPECT_EQ(almanac.status, 2);
+    EXPECT_EQ(almanac.status, 1);
     EXPECT_NE(almanac.err.find("VeyoBirth.dll"), std::string::npos) << almanac.err;
     const ProgramRun mobile = Cli(program, {"mobile", "13812345678"}, scratch);
-    EXPECT_EQ(mobile.status, 2);
+    EXPECT_EQ(mobile.status, 1);
     EXPECT_NE(mobile.err.find("dream.dll"), std::string::npos) << mobile.err;
     EXPECT_FALSE(fs::exists(bin / "VeyoBirth.dll"));
     EXPECT_FALSE(fs::exists(bin / "dream.dll"));
 
     std::ofstream(bin / "VeyoBirth.dll") << "not a database";
     const ProgramRun broken = Cli(program, {"almanac", "2024-01-05"}, scratch);
-    EXPECT_EQ(broken.status, 2);
+    EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.err.find("VeyoBirth.dll"), std::string::npos) << broken.err;
     EXPECT_EQ(ReadFile(bin / "VeyoBirth.dll"), "not a database");
+
+    // Kilobytes of random bytes in the middle of the real file: the full range fails naming the
+    // file instead of printing some of the days and exiting 0.
+    std::string bytes = ReadFile(kOutputDir / "VeyoBirth.dll");
+    std::mt19937 random(7);
+    for (std::size_t i = 0; i < 4096; ++i) {
+        bytes[bytes.size() / 2 + i] = static_cast<char>(random());
+    }
+    std::ofstream(bin / "VeyoBirth.dll", std::ios::binary | std::ios::trunc) << bytes;
+    const ProgramRun damaged = Cli(program, {"almanac", "1901-01-01", "2050-12-31"}, scratch);
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_NE(damaged.err.find(bin.string() + "/VeyoBirth.dll"), std::string::npos) << damaged.err;
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "almanac/windows/MemoPrinter.h"
 #include "almanac/windows/huangdao.h"
 #include "data/ConnectionStrings.h"
+#include "data/DayStore.h"
+#include "tools/DataFileWriter.h"
 #include "ui/Fonts.h"
 #include "ui/Seams.h"
 
@@ -34,11 +36,23 @@
 
 namespace {
 
-const char* const kColumns =
-    "gn text, nn text, suici text, tszf text, wuhang text, cong text, pzbj text, jsyq text, "
-    "yi text, xsyq text, ji text";
+using kelvara::data::DayRow;
+using std::chrono::sys_days;
+using std::chrono::year_month_day;
 
-// Writes a VeyoBirth.dll with the given table definition and rows into dir.
+year_month_day Ymd(int y, unsigned m, unsigned d) {
+    return std::chrono::year{y} / std::chrono::month{m} / std::chrono::day{d};
+}
+
+// Writes a VeyoBirth.dll in the program's layout into dir: every day from first to last.
+void WriteDays(const QString& dir, year_month_day first, year_month_day last,
+               const std::function<DayRow(year_month_day)>& row) {
+    kelvara::tools::WriteDayFile((dir + QStringLiteral("/VeyoBirth.dll")).toStdString(), first,
+                                 last, row);
+}
+
+// Writes a VeyoBirth.dll with the given table definition and rows into dir, as a file of
+// another layout would be.
 void MakeDb(const QString& dir, const QString& create, const QString& inserts) {
     sqlite3* db = nullptr;
     const QByteArray path = (dir + QStringLiteral("/VeyoBirth.dll")).toUtf8();
@@ -89,14 +103,23 @@ class AlmanacUiTest : public QObject {
     void initTestCase() {
         QVERIFY(dir_.isValid());
         kelvara::ui::SetSeamRecorder(&seams_);
-        MakeDb(dir_.path(),
-               QStringLiteral("create table huangdao(%1)").arg(QLatin1String(kColumns)),
-               QStringLiteral(
-                   "insert into huangdao values"
-                   "('2024-01-05','  农历冬月廿四 星期五 天牢黑道日 鬼宿 ','癸卯年 甲子月 戊辰日',"
-                   "'房床栖外正南','大林木 定执位','冲狗(壬戌)煞南','戊不受田 辰不哭泣',"
-                   "'  天德 月德','祭祀 开市','   ','嫁娶');"
-                   "insert into huangdao(gn, nn) values ('2024-02-05', '农历腊月廿六')"));
+        // 2024-01-05 in full, 2024-02-05 with only its overview, the days between empty.
+        WriteDays(dir_.path(), Ymd(2024, 1, 5), Ymd(2024, 2, 5), [](year_month_day d) {
+            if (d == Ymd(2024, 1, 5)) {
+                return DayRow{"",
+                              "  农历冬月廿四 星期五 天牢黑道日 鬼宿 ",
+                              "癸卯年 甲子月 戊辰日",
+                              "房床栖外正南",
+                              "大林木 定执位",
+                              "冲狗(壬戌)煞南",
+                              "戊不受田 辰不哭泣",
+                              "  天德 月德",
+                              "祭祀 开市",
+                              "   ",
+                              "嫁娶"};
+            }
+            return DayRow{"", d == Ymd(2024, 2, 5) ? "农历腊月廿六" : ""};
+        });
         kelvara::data::SetProgramDirectoryForTesting(dir_.path().toStdString());
     }
     void init() { seams_.clear(); }
@@ -246,8 +269,9 @@ class AlmanacUiTest : public QObject {
         // A good file, then one without pzbj: the error names the column, and the earlier
         // result stays as it was.
         QVERIFY(junk.remove());
-        MakeDb(broken.path(), QStringLiteral("create table huangdao(%1)").arg(kColumns),
-               "insert into huangdao(gn, nn) values('2024-01-05','农历冬月廿四')");
+        WriteDays(broken.path(), Ymd(2024, 1, 5), Ymd(2024, 1, 5), [](year_month_day) {
+            return DayRow{"", "农历冬月廿四"};
+        });
         w->RzBitBtn1->click();
         const QString label = w->Label1->text();
         const QString memo = w->Memo1->toPlainText();
@@ -361,12 +385,21 @@ class AlmanacUiTest : public QObject {
         // Rows from today on: 开市 today and tomorrow; tomorrow clashes with the dog.
         const QDate today = QDate::currentDate();
         QTemporaryDir days;
-        MakeDb(days.path(),
-               QStringLiteral("create table huangdao(%1)").arg(QLatin1String(kColumns)),
-               QStringLiteral("insert into huangdao(gn, nn, cong, yi, ji) values"
-                              "('%1','农历初一 星期','冲马(壬午)煞南','开市','无'),"
-                              "('%2','农历初二 星期','冲狗(壬戌)煞北','开市','无')")
-                   .arg(today.toString("yyyy-MM-dd"), today.addDays(1).toString("yyyy-MM-dd")));
+        const year_month_day first = Ymd(today.year(), static_cast<unsigned>(today.month()),
+                                         static_cast<unsigned>(today.day()));
+        const year_month_day second{sys_days(first) + std::chrono::days(1)};
+        WriteDays(days.path(), first, year_month_day{sys_days(first) + std::chrono::days(29)},
+                  [&](year_month_day d) {
+                      if (d == first) {
+                          return DayRow{"", "农历初一 星期", "", "",  "", "冲马(壬午)煞南", "",
+                                        "", "开市",          "", "无"};
+                      }
+                      if (d == second) {
+                          return DayRow{"", "农历初二 星期", "", "",  "", "冲狗(壬戌)煞北", "",
+                                        "", "开市",          "", "无"};
+                      }
+                      return DayRow{};
+                  });
         kelvara::data::SetProgramDirectoryForTesting(days.path().toStdString());
         QStringList memo;
         QStringList notices;

@@ -158,6 +158,37 @@ TEST(Cli, BadInputExitsWithTwoAndAMessage) {
     EXPECT_NE(RunCli({"days", "2000-02-05", "2000-02-04"}).err.find("after"), std::string::npos);
 }
 
+// What messages quote of an argument: the first 64 characters, control bytes escaped, and for
+// a mobile number the characters as typed. Dates outside the calendar get the same message
+// from every command.
+TEST(Cli, MessagesQuoteArgumentsSafely) {
+    const std::string nines(100, '9');
+    const struct {
+        std::vector<std::string> args;
+        std::string shown;
+    } cases[] = {
+        {{"almanac", "2051-01-01"}, "FROM 2051-01-01 lies outside 1901-01-01 .. 2050-12-31"},
+        {{"days", "2051-01-01", "2051-01-02"},
+         "FROM 2051-01-01 lies outside 1901-01-01 .. 2050-12-31"},
+        {{"almanac", nines}, "FROM '" + std::string(64, '9') + "…' is not a date"},
+        {{"almanac", "\x1b[31mred\n"}, "FROM '\\x1b[31mred\\n' is not a date"},
+        {{"days", "中文\x7f", "2000-01-01"}, "FROM '中文\\x7f' is not a date"},
+        {{"almanac", "\xff\xfe"}, "FROM '\\xff\\xfe' is not a date"},
+        {{"mobile", "1234567中文字"}, "NUMBER '1234567中文字' has no digits at places 8 to 11"},
+        {{"bad\tname"}, "unknown command 'bad\\tname'"},
+    };
+    for (const auto& c : cases) {
+        const Result r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2) << c.shown;
+        EXPECT_EQ(r.out, "") << c.shown;
+        EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(std::string(65, '9')), std::string::npos) << r.err;
+        EXPECT_TRUE(std::none_of(r.err.begin(), r.err.end() - 1, [](char ch) {
+            return ch == 0x1b || ch == '\n' || ch == 0x7f;
+        })) << r.err;
+    }
+}
+
 // Arguments are text, never options: "-5", "-h" and "" reach the command as they are.
 TEST(Cli, ArgumentsAreTakenVerbatim) {
     const Result minus = RunCli({"number", "-5"});

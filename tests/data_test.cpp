@@ -1,21 +1,31 @@
+// The data stores over small files written in the program's layout: lookups, ranges, damage of
+// every kind, files another process writes, and connection strings.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <set>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/ConnectionStrings.h"
-#include "data/JetStatement.h"
-#include "data/Query.h"
+#include "data/DataError.h"
+#include "data/DataFormat.h"
+#include "data/DayStore.h"
+#include "data/ReadingStore.h"
+#include "text/DateText.h"
+#include "tools/DataFileWriter.h"
 
 using namespace kelvara::data;
+using namespace std::chrono;
 namespace fs = std::filesystem;
 
 namespace {
@@ -34,6 +44,7 @@ class TempDir {
     }
     ~TempDir() {
         std::error_code ignored;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(root_, ignored);
     }
     std::string File(const std::string& name) const { return (path_ / name).string(); }
@@ -44,7 +55,44 @@ class TempDir {
     fs::path path_;
 };
 
-void MakeDatabase(const std::string& path, const std::string& script) {
+year_month_day Ymd(int y, unsigned m, unsigned d) {
+    return year{y} / month{m} / day{d};
+}
+
+std::string Connection(const std::string& path) {
+    return "Provider=SQLite;Data Source=" + QuoteConnectionValue(path) +
+           ";Persist Security Info=True";
+}
+
+// The texts of a fixture day: the overview names the day, so that a row from another day or
+// another version of the file shows.
+DayRow FixtureDay(year_month_day d, const std::string& version = "") {
+    const std::string iso = kelvara::text::FormatIsoDate(d);
+    DayRow row;
+    row.overview = "农历 " + iso + version;
+    row.suici = "癸卯年";
+    row.cong = "冲狗(壬戌)煞南";
+    row.yi = "祭祀 开市";
+    row.ji = "嫁娶";
+    return row;
+}
+
+const year_month_day kFirst = Ymd(2023, 12, 1);
+const year_month_day kLast = Ymd(2024, 3, 31);
+
+void WriteDays(const std::string& path, const std::string& version = "") {
+    kelvara::tools::WriteDayFile(path, kFirst, kLast,
+                                 [&](year_month_day d) { return FixtureDay(d, version); });
+}
+
+void WriteReadings(const std::string& path) {
+    kelvara::tools::WriteReadingFile(path, {{"21", {"明月光照", "吉", "独立权威"}},
+                                            {"0", {"万物归元", "吉", ""}},
+                                            {"it's", {"quoted", "凶", "q"}}});
+}
+
+// Runs SQL on a file directly, behind the stores' back.
+void Sql(const std::string& path, const std::string& script) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     char* error = nullptr;
@@ -55,35 +103,19 @@ void MakeDatabase(const std::string& path, const std::string& script) {
     ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
-// Days stored as yyyy-MM-dd text under a unique index, inserted out of order; one null value.
-constexpr const char* kBirthScript = R"sql(
-    CREATE TABLE huangdao (gn TEXT NOT NULL, nn TEXT, suici TEXT, pzbj TEXT, extra INTEGER);
-    CREATE UNIQUE INDEX huangdao_gn ON huangdao (gn);
-    INSERT INTO huangdao VALUES ('2024-02-05', '农历腊月廿六', '癸卯年 甲寅月 庚寅日', '庚不经络 寅不祭祀', 4);
-    INSERT INTO huangdao VALUES ('2024-01-05', '  农历冬月廿四 星期五  ', '癸卯年 甲子月 戊辰日', NULL, 2);
-    INSERT INTO huangdao VALUES ('2024-01-04', '农历冬月廿三', '癸卯年 甲子月 丁卯日', '丁不剃头 卯不穿井', 1);
-    INSERT INTO huangdao VALUES ('2024-01-06', '农历冬月廿五', '癸卯年 乙丑月 己巳日', '己不破券 巳不远行', 3);
-)sql";
-
-constexpr const char* kDreamScript = R"sql(
-    CREATE TABLE shouji (num TEXT, title TEXT, jx TEXT, content TEXT);
-    INSERT INTO shouji VALUES ('21', '明月光照', '吉', '独立权威');
-    INSERT INTO shouji VALUES ('0', '万物归元', '吉', NULL);
-    INSERT INTO shouji VALUES ('it''s', 'quoted', '凶', 'q');
-)sql";
-
-std::string Connection(const std::string& path) {
-    return "Provider=SQLite;Data Source=" + path + ";Persist Security Info=True";
+std::vector<DayRow> All(const DayStore& store, year_month_day from = kFirst,
+                        year_month_day to = kLast) {
+    std::vector<DayRow> rows;
+    store.Range(from, to, [&](const DayRow& row) { rows.push_back(row); });
+    return rows;
 }
 
-// Opens `sql` against the file and returns the DataError text ("" when it opened).
-std::string OpenError(Query& query, const std::string& path, const std::string& sql) {
-    query.SetConnectionString(Connection(path));
-    query.SetSql(sql);
+// The DataError text of `run` ("" when it succeeds).
+template <class F>
+std::string ErrorOf(F&& run) {
     try {
-        query.Open();
+        run();
     } catch (const DataError& e) {
-        EXPECT_FALSE(query.IsOpen());
         return e.what();
     }
     return "";
@@ -103,179 +135,148 @@ std::map<std::string, std::string> Snapshot(const fs::path& directory) {
     return files;
 }
 
-class QueryTest : public ::testing::Test {
+class StoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        MakeDatabase(birth_, kBirthScript);
-        MakeDatabase(dream_, kDreamScript);
+        WriteDays(birth_);
+        WriteReadings(dream_);
     }
     TempDir dir_;
     std::string birth_ = dir_.File(kBirthFile);
     std::string dream_ = dir_.File(kDreamFile);
-    Query query_;
+    DayStore days_{Connection(birth_)};
+    ReadingStore readings_{Connection(dream_)};
 };
 
 }  // namespace
 
-TEST(ConnectionStrings, CarryTheDirectoryUnchangedWithTwoSlashesBeforeTheFile) {
-    SetProgramDirectoryForTesting("/opt/黄 历 kelvara/");
-    EXPECT_EQ(ProgramDirectory(), "/opt/黄 历 kelvara/");
-    EXPECT_EQ(BirthConnectionString(),
-              "Provider=SQLite;Data Source=/opt/黄 历 kelvara//VeyoBirth.dll;Persist Security "
-              "Info=True");
-    EXPECT_EQ(DreamConnectionString(),
-              "Provider=SQLite;Data Source=/opt/黄 历 kelvara//dream.dll;Persist Security "
-              "Info=True");
-    EXPECT_EQ(DataSourcePath(DreamConnectionString()), "/opt/黄 历 kelvara//dream.dll");
-    SetProgramDirectoryForTesting("/srv/k");  // the final "/" is added
-    EXPECT_EQ(DataSourcePath(BirthConnectionString()), "/srv/k//VeyoBirth.dll");
+// ---------------------------------------------------------------- lookups
 
-    SetProgramDirectoryForTesting("");
-    const auto exe = fs::canonical("/proc/self/exe");
-    EXPECT_EQ(ProgramDirectory(), exe.parent_path().string() + "/");
-    EXPECT_EQ(BirthConnectionString(), "Provider=SQLite;Data Source=" + exe.parent_path().string() +
-                                           "//VeyoBirth.dll;Persist Security Info=True");
+TEST_F(StoreTest, DayRangeAndReadingGiveTheRowsAsWritten) {
+    const auto row = days_.Day(Ymd(2024, 1, 5));
+    ASSERT_TRUE(row);
+    DayRow expected = FixtureDay(Ymd(2024, 1, 5));
+    expected.date = "2024-01-05";
+    EXPECT_EQ(*row, expected);
+    // Outside the days the file holds: no row, as for any day the table lacks.
+    EXPECT_FALSE(days_.Day(Ymd(2024, 4, 1)));
+    EXPECT_FALSE(days_.Day(Ymd(1901, 1, 1)));
+
+    const auto february = All(days_, Ymd(2024, 2, 1), Ymd(2024, 3, 1));
+    ASSERT_EQ(february.size(), 30u);  // 2024 is a leap year
+    EXPECT_EQ(february[28].date, "2024-02-29");
+    EXPECT_EQ(All(days_).size(), 122u);
+    EXPECT_EQ(All(days_, kLast, kLast).front().date, "2024-03-31");
+
+    EXPECT_EQ(readings_.Reading("21"), (MobileReading{"明月光照", "吉", "独立权威"}));
+    EXPECT_EQ(readings_.Reading("it's"), (MobileReading{"quoted", "凶", "q"}));
+    EXPECT_FALSE(readings_.Reading("80"));
+    // A key is data, never SQL.
+    EXPECT_FALSE(readings_.Reading("' or '1'='1"));
 }
 
-TEST(ConnectionStrings, DataSourcePathReadsTheDataSourceField) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"Provider=SQLite;Data Source=/a/b.dll;Persist Security Info=True", "/a/b.dll"},
-        {"Provider=SQLite; data source =/a b/b.dll;", "/a b/b.dll"},
-        {"Data Source=/x;y/z//dream.dll;Persist Security Info=True", "/x;y/z//dream.dll"},
-        {"Data Source=/x;y=z/k//dream.dll;Persist Security Info=True", "/x;y=z/k//dream.dll"},
-        {"Provider=SQLite;Persist Security Info=True", ""},
-        {"Data Source=;Provider=SQLite", ""},
-        {"", ""},
+TEST_F(StoreTest, RangeBeyondTheFileIsAnErrorNamingWhatItHolds) {
+    for (const auto& [from, to] : {std::pair{Ymd(2023, 11, 30), Ymd(2023, 12, 5)},
+                                   std::pair{Ymd(2024, 3, 30), Ymd(2024, 4, 1)}}) {
+        const auto text = ErrorOf([&] { All(days_, from, to); });
+        EXPECT_NE(text.find(birth_), std::string::npos) << text;
+        EXPECT_NE(text.find("2023-12-01 至 2024-03-31"), std::string::npos) << text;
+    }
+}
+
+// ---------------------------------------------------------------- damage
+
+// Each change behind the store's back: every read that meets it fails naming the file (and
+// the column where one is at fault); none gives a shorter or different answer.
+TEST_F(StoreTest, DamagedRowsAreErrorsNamingFileAndColumn) {
+    // The table as another program may have made it: columns without a type keep a number or a
+    // blob as it is given.
+    const std::string untyped =
+        "CREATE TABLE h2 (gn TEXT NOT NULL PRIMARY KEY, nn, suici, tszf, wuhang, cong, pzbj, "
+        "jsyq, yi, xsyq, ji, checksum) WITHOUT ROWID; INSERT INTO h2 SELECT * FROM huangdao; "
+        "DROP TABLE huangdao; ALTER TABLE h2 RENAME TO huangdao; ";
+    const struct {
+        std::string sql;
+        const char* cause;
+    } cases[] = {
+        {"UPDATE huangdao SET yi = '嫁娶' WHERE gn = '2024-01-05'", "校验和"},
+        {"DELETE FROM huangdao WHERE gn = '2024-01-05'", "缺少 2024-01-05"},
+        {"UPDATE huangdao SET gn = '2024-01-05x' WHERE gn = '2024-01-05'", "2024-01-05"},
+        {"UPDATE huangdao SET nn = 5 WHERE gn = '2024-01-05'", "校验和"},
+        {untyped + "UPDATE huangdao SET nn = 5 WHERE gn = '2024-01-05'", "字段 “nn”存放的是整数"},
+        {untyped + "UPDATE huangdao SET cong = 1.5 WHERE gn = '2024-01-05'",
+         "字段 “cong”存放的是小数"},
+        {"UPDATE huangdao SET ji = x'00ff' WHERE gn = '2024-01-05'", "字段 “ji”存放的是二进制"},
+        {"UPDATE huangdao SET yi = CAST(x'e5ae' AS TEXT) WHERE gn = '2024-01-05'",
+         "字段 “yi”含有无效的文字"},
+        {"UPDATE huangdao SET yi = CAST(x'41004142' AS TEXT) WHERE gn = '2024-01-05'",
+         "字段 “yi”含有无效的文字"},
+        {"UPDATE huangdao SET checksum = 'x' WHERE gn = '2024-01-05'", "字段 “checksum”"},
+        {"UPDATE contents SET last = '2024-03-30'", "目录记录"},
+        {"DELETE FROM contents", "目录记录"},
+        {"ALTER TABLE huangdao DROP COLUMN pzbj", "字段 “pzbj” 不存在"},
     };
-    for (const auto& [connection, path] : cases) {
-        EXPECT_EQ(DataSourcePath(connection), path) << connection;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        WriteDays(birth_);
+        Sql(birth_, c.sql);
+        for (const std::string& text :
+             {ErrorOf([&] { days_.Day(Ymd(2024, 1, 5)); }), ErrorOf([&] { All(days_); })}) {
+            EXPECT_NE(text.find(birth_), std::string::npos) << text;
+            EXPECT_NE(text.find(c.cause), std::string::npos) << text;
+        }
+    }
+
+    for (const char* sql :
+         {"UPDATE shouji SET content = '凶' WHERE num = '21'",
+          "UPDATE shouji SET num = '22' WHERE num = '21'", "DELETE FROM shouji WHERE num = '21'"}) {
+        SCOPED_TRACE(sql);
+        WriteReadings(dream_);
+        Sql(dream_, sql);
+        const auto text = ErrorOf([&] { readings_.Reading("21"); });
+        EXPECT_NE(text.find(dream_), std::string::npos) << text;
+        EXPECT_NE(text.find("文件已损坏"), std::string::npos) << text;
     }
 }
 
-TEST_F(QueryTest, FindsTheDayWhateverItsLeadingZeros) {
-    for (const char* day : {"2024-01-05", "2024-1-5", "2024-01-5", "02024-1-05"}) {
-        SCOPED_TRACE(day);
-        EXPECT_EQ(OpenError(query_, birth_,
-                            std::string("Select top 1 * from huangdao where gn = #") + day + "#"),
-                  "");
-        ASSERT_TRUE(query_.HasRows());
-        EXPECT_EQ(query_.RowCount(), 1u);
-        EXPECT_EQ(query_.FieldByName("gn"), "2024-01-05");
-        EXPECT_EQ(query_.FieldByName("NN"), "  农历冬月廿四 星期五  ");  // untrimmed, any case
-        EXPECT_EQ(query_.FieldByName("pzbj"), "");                       // null
-        EXPECT_EQ(query_.Field(4), "2");                                 // integer as text
-        EXPECT_EQ(query_.Field(5), "");
-        EXPECT_EQ(query_.ColumnNames(),
-                  (std::vector<std::string>{"gn", "nn", "suici", "pzbj", "extra"}));
+// Kilobytes of random bytes over the middle of the file: a read gives exactly the rows written
+// or fails naming the file.
+TEST_F(StoreTest, RandomBytesInTheFileNeverGiveAWrongOrShorterAnswer) {
+    const std::string original = Snapshot(dir_.Path())[kBirthFile];
+    const auto good = All(days_);
+    std::mt19937 random(20241205);
+    int failures = 0;
+    for (int round = 0; round < 40; ++round) {
+        std::string bytes = original;
+        const std::size_t length = 512 + random() % 4096;
+        const std::size_t at = random() % (bytes.size() - length);
+        for (std::size_t i = 0; i < length; ++i) {
+            bytes[at + i] = static_cast<char>(random());
+        }
+        std::ofstream(birth_, std::ios::binary | std::ios::trunc) << bytes;
+        std::vector<DayRow> rows;
+        const auto text = ErrorOf([&] { rows = All(days_); });
+        if (text.empty()) {
+            EXPECT_EQ(rows, good) << "bytes " << at << "+" << length;
+        } else {
+            ++failures;
+            EXPECT_NE(text.find(birth_), std::string::npos) << text;
+        }
+        const auto day = ErrorOf([&] {
+            const auto row = days_.Day(Ymd(2024, 2, 29));
+            EXPECT_TRUE(row && *row == good[90]);
+        });
+        EXPECT_TRUE(day.empty() || day.find(birth_) != std::string::npos) << day;
     }
-    query_.Next();
-    EXPECT_TRUE(query_.Eof());
-    EXPECT_EQ(query_.FieldByName("nn"), "");
-    query_.Next();  // stays past the end
-    EXPECT_TRUE(query_.Eof());
+    EXPECT_GT(failures, 0);
 }
 
-TEST_F(QueryTest, DayWithoutRowGivesAnEmptyResultAndKnownColumnsReadEmpty) {
-    EXPECT_EQ(OpenError(query_, birth_, "select top 1 * from huangdao where gn = #2035-1-1#"), "");
-    EXPECT_TRUE(query_.IsOpen());
-    EXPECT_FALSE(query_.HasRows());
-    EXPECT_TRUE(query_.Eof());
-    EXPECT_EQ(query_.FieldByName("nn"), "");
-    EXPECT_EQ(query_.Field(0), "");
-    EXPECT_THROW(query_.FieldByName("nosuch"), DataError);
-}
-
-TEST_F(QueryTest, RangeComesInOrder) {
-    EXPECT_EQ(OpenError(query_, birth_,
-                        "select * from huangdao where gn between #2024-1-4# and #2024-2-05# "
-                        "order by gn"),
-              "");
-    std::vector<std::string> days;
-    for (; !query_.Eof(); query_.Next()) {
-        days.push_back(query_.FieldByName("gn"));
-    }
-    EXPECT_EQ(days,
-              (std::vector<std::string>{"2024-01-04", "2024-01-05", "2024-01-06", "2024-02-05"}));
-    EXPECT_EQ(OpenError(query_, birth_,
-                        "SELECT TOP 2 * FROM huangdao WHERE gn BETWEEN #2024-1-5# AND "
-                        "#2024-12-31# ORDER BY gn"),
-              "");
-    EXPECT_EQ(query_.RowCount(), 2u);
-    EXPECT_EQ(query_.FieldByName("gn"), "2024-01-05");
-}
-
-TEST_F(QueryTest, ReadsColumnsByPositionAndBindsTextValues) {
-    EXPECT_EQ(OpenError(query_, dream_, "select title,jx,content from shouji where num = '21'"),
-              "");
-    EXPECT_EQ(query_.Field(0), "明月光照");
-    EXPECT_EQ(query_.Field(1), "吉");
-    EXPECT_EQ(query_.Field(2), "独立权威");
-    EXPECT_EQ(query_.Field(3), "");
-
-    EXPECT_EQ(OpenError(query_, dream_, "select title , content from shouji where num='0'"), "");
-    EXPECT_EQ(query_.Field(0), "万物归元");
-    EXPECT_EQ(query_.Field(1), "");  // null
-
-    EXPECT_EQ(OpenError(query_, dream_, "select jx from shouji where num = 'it''s'"), "");
-    EXPECT_EQ(query_.Field(0), "凶");
-
-    // A value is data, never SQL: the quote trick finds no row instead of every row.
-    EXPECT_EQ(OpenError(query_, dream_, "select title from shouji where num = ''' or ''1''=''1'"),
-              "");
-    EXPECT_FALSE(query_.HasRows());
-    EXPECT_EQ(query_.Field(0), "");
-}
-
-TEST_F(QueryTest, CloseAndNewTextDiscardTheResult) {
-    query_.Close();  // closed already: harmless
-    EXPECT_EQ(OpenError(query_, dream_, "select title from shouji where num = '21'"), "");
-    query_.Close();
-    query_.Close();
-    EXPECT_FALSE(query_.IsOpen());
-    EXPECT_EQ(query_.Field(0), "");
-    EXPECT_EQ(OpenError(query_, dream_, "select title from shouji where num = '21'"), "");
-    query_.ClearSql();
-    EXPECT_FALSE(query_.IsOpen());
-    EXPECT_EQ(query_.Sql(), "");
-    // A failed open leaves the query closed, not holding the previous result.
-    EXPECT_EQ(OpenError(query_, dream_, "select title from shouji where num = '21'"), "");
-    EXPECT_NE(OpenError(query_, dream_, "select title from shouji where num = 21"), "");
-    EXPECT_FALSE(query_.HasRows());
-}
-
-TEST_F(QueryTest, MissingTableOrColumnNamesFileAndCause) {
-    const auto table = OpenError(query_, dream_, "select * from huangdao where gn = #2024-1-5#");
-    EXPECT_NE(table.find(dream_), std::string::npos) << table;
-    EXPECT_NE(table.find("数据表 “huangdao” 不存在"), std::string::npos) << table;
-
-    const auto column = OpenError(query_, dream_, "select title,zz from shouji where num = '1'");
-    EXPECT_NE(column.find(dream_), std::string::npos) << column;
-    EXPECT_NE(column.find("字段 “zz” 不存在"), std::string::npos) << column;
-
-    // A table without pzbj: select * works, reading the column fails naming file and column.
-    MakeDatabase(dir_.File("old.dll"),
-                 "CREATE TABLE huangdao (gn TEXT, nn TEXT);"
-                 "INSERT INTO huangdao VALUES ('2024-01-05', 'x');");
-    EXPECT_EQ(OpenError(query_, dir_.File("old.dll"),
-                        "select top 1 * from huangdao where gn = #2024-1-5#"),
-              "");
-    EXPECT_EQ(query_.FieldByName("nn"), "x");
-    try {
-        query_.FieldByName("pzbj");
-        ADD_FAILURE() << "pzbj read from a table without it";
-    } catch (const DataError& e) {
-        const std::string text = e.what();
-        EXPECT_NE(text.find(dir_.File("old.dll")), std::string::npos) << text;
-        EXPECT_NE(text.find("pzbj"), std::string::npos) << text;
-    }
-}
-
-TEST_F(QueryTest, BrokenOrMissingFilesAreErrorsAndNothingIsCreated) {
-    const std::string sql = "select title from shouji where num = '1'";
+TEST(DataFiles, MissingOrBrokenFilesAreErrorsAndNothingIsCreated) {
+    TempDir dir;
     {
-        std::ofstream(dir_.File("text.dll")) << std::string(4000, 'x') << "\nnot a database\n";
-        std::ofstream(dir_.File("empty.dll"));
-        fs::create_directory(dir_.File("folder.dll"));
+        std::ofstream(dir.File("text.dll")) << std::string(4000, 'x') << "\nnot a database\n";
+        std::ofstream(dir.File("empty.dll"));
+        fs::create_directory(dir.File("folder.dll"));
     }
     const struct {
         std::string file;
@@ -287,153 +288,211 @@ TEST_F(QueryTest, BrokenOrMissingFilesAreErrorsAndNothingIsCreated) {
         {"empty.dll", "文件是空的"},
         {"folder.dll", "目录"},
     };
-    const auto before = Snapshot(dir_.Path());
+    const auto before = Snapshot(dir.Path());
     for (const auto& c : cases) {
-        const auto path = dir_.File(c.file);
-        const auto text = OpenError(query_, path, sql);
-        EXPECT_EQ(text.rfind("无法打开数据文件 " + path + "：", 0), 0u) << text;
-        EXPECT_NE(text.find(c.cause), std::string::npos) << text;
+        const auto path = dir.File(c.file);
+        for (const std::string& text :
+             {ErrorOf([&] { DayStore(Connection(path)).Day(Ymd(2024, 1, 5)); }),
+              ErrorOf([&] { ReadingStore(Connection(path)).Reading("1"); })}) {
+            EXPECT_EQ(text.rfind("无法打开数据文件 " + path + "：", 0), 0u) << text;
+            EXPECT_NE(text.find(c.cause), std::string::npos) << text;
+        }
     }
-    EXPECT_EQ(Snapshot(dir_.Path()), before);
-    EXPECT_FALSE(fs::exists(dir_.File("absent")));
-
-    const auto none = OpenError(query_, "", sql);
-    EXPECT_NE(none.find("Data Source"), std::string::npos) << none;
+    EXPECT_EQ(Snapshot(dir.Path()), before);
+    EXPECT_FALSE(fs::exists(dir.File("absent")));
+    EXPECT_NE(ErrorOf([] { DayStore().Day(Ymd(2024, 1, 5)); }).find("Data Source"),
+              std::string::npos);
 }
 
-TEST_F(QueryTest, UnreadableFileIsAnError) {
+TEST_F(StoreTest, UnreadableFileIsAnError) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root reads every file";
     }
     fs::permissions(birth_, fs::perms::none);
-    const auto text = OpenError(query_, birth_, "select * from huangdao where gn = #2024-1-5#");
+    const auto text = ErrorOf([&] { days_.Day(Ymd(2024, 1, 5)); });
     fs::permissions(birth_, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_NE(text.find(birth_), std::string::npos) << text;
     EXPECT_NE(text.find("权限"), std::string::npos) << text;
 }
 
-TEST_F(QueryTest, LookupsLeaveTheFilesAndTheirDirectoryUntouched) {
-    // Also while another connection holds a write lock: nothing waits or fails.
+// ---------------------------------------------------------------- files another process writes
+
+// Reads leave nothing beside the files (no journal, -wal or -shm), also from a directory the
+// program may not write to.
+TEST_F(StoreTest, ReadsCreateNothingBesideTheFiles) {
+    const auto before = Snapshot(dir_.Path());
+    fs::permissions(dir_.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(days_.Day(Ymd(2024, 1, 5)));
+        EXPECT_EQ(All(days_).size(), 122u);
+        EXPECT_TRUE(readings_.Reading("21"));
+    }
+    fs::permissions(dir_.Path(), fs::perms::owner_all);
+    EXPECT_EQ(Snapshot(dir_.Path()), before);
+}
+
+// A writer in WAL mode: its committed change is seen; its open transaction is not.
+TEST_F(StoreTest, SeesWhatAWriterHasCommittedInWalMode) {
     sqlite3* writer = nullptr;
     ASSERT_EQ(sqlite3_open(birth_.c_str(), &writer), SQLITE_OK);
-    const auto before = Snapshot(dir_.Path());
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(OpenError(query_, birth_, "select top 1 * from huangdao where gn = #2024-1-5#"),
-                  "");
-        EXPECT_EQ(OpenError(query_, dream_, "select title,jx,content from shouji where num = '21'"),
-                  "");
-        EXPECT_NE(OpenError(query_, birth_, "select * from nosuch where gn = #2024-1-5#"), "");
-    }
-    EXPECT_EQ(Snapshot(dir_.Path()), before);
+    const auto exec = [&](const std::string& sql) {
+        ASSERT_EQ(sqlite3_exec(writer, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    };
+    exec("PRAGMA journal_mode=WAL");
+    const DayRow changed = [] {
+        DayRow r = FixtureDay(Ymd(2024, 1, 5), " v2");
+        r.date = "2024-01-05";
+        return r;
+    }();
+    const auto checksum = format::RowChecksum(
+        {changed.date, changed.overview, changed.suici, changed.tszf, changed.wuhang, changed.cong,
+         changed.pzbj, changed.jsyq, changed.yi, changed.xsyq, changed.ji});
+    exec("BEGIN");
+    exec("UPDATE huangdao SET nn = '" + changed.overview +
+         "', checksum = " + std::to_string(checksum) + " WHERE gn = '2024-01-05'");
+    EXPECT_EQ(days_.Day(Ymd(2024, 1, 5))->overview, "农历 2024-01-05");  // not yet committed
+    exec("COMMIT");
+    EXPECT_EQ(days_.Day(Ymd(2024, 1, 5)), changed);
+    EXPECT_EQ(All(days_)[35], changed);
     sqlite3_close(writer);
 }
 
-TEST(QueryPaths, BlanksChineseAndUriCharactersInTheDirectory) {
-    TempDir dir("黄历 数据/a?b#c%20d");
-    MakeDatabase(dir.File(kBirthFile), kBirthScript);
-    SetProgramDirectoryForTesting(dir.Path().string());
-    Query query;
-    query.SetConnectionString(BirthConnectionString());
-    SetProgramDirectoryForTesting("");
-    query.SetSql("Select top 1 * from huangdao where gn = #2024-2-5#");
-    query.Open();
-    EXPECT_EQ(query.FieldByName("nn"), "农历腊月廿六");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
-}
-
-TEST(JetStatement, BuildsQuotedSqlWithBoundValues) {
-    const struct {
-        const char* text;
-        const char* sql;
-        std::vector<std::string> values;
-    } cases[] = {
-        {"Select top 1 * from huangdao where gn = #2024-1-5#",
-         R"(SELECT * FROM "huangdao" WHERE "gn" = ?1 LIMIT 1)",
-         {"2024-01-05"}},
-        {"select title,jx,content from shouji where num = '21'",
-         R"(SELECT "title", "jx", "content" FROM "shouji" WHERE "num" = ?1)",
-         {"21"}},
-        {"\tSELECT*FROM T\nWHERE c=#1-1-1# ",
-         R"(SELECT * FROM "T" WHERE "c" = ?1)",
-         {"0001-01-01"}},
-        {"select * from huangdao where gn between #2024-1-1# and #2024-12-31# order by gn",
-         R"(SELECT * FROM "huangdao" WHERE "gn" BETWEEN ?1 AND ?2 ORDER BY "gn")",
-         {"2024-01-01", "2024-12-31"}},
-        {"select top 10 a from t where b = '' order by a",
-         R"(SELECT "a" FROM "t" WHERE "b" = ?1 ORDER BY "a" LIMIT 10)",
-         {""}},
-        {"select a from t where b = '''; drop table t; --'",
-         R"(SELECT "a" FROM "t" WHERE "b" = ?1)",
-         {"'; drop table t; --"}},
-    };
-    for (const auto& c : cases) {
-        const auto parsed = ParseJetStatement(c.text);
-        EXPECT_EQ(parsed.sql, c.sql) << c.text;
-        EXPECT_EQ(parsed.values, c.values) << c.text;
-    }
-}
-
-TEST(JetStatement, RefusesEverythingElse) {
-    for (const char* bad : {
-             "",
-             "select",
-             "delete from huangdao where gn = #2024-1-5#",
-             "update shouji set jx = '凶' where num = '1'",
-             "select * from huangdao",
-             "select * from huangdao where gn = #2024-1-5#;",
-             "select * from huangdao where gn = #2024-1-5#; drop table huangdao",
-             "select * from huangdao where gn = #2024-1-5# -- x",
-             "select * from huangdao where gn = #2024-1-5# /* x */",
-             "select * from huangdao where gn = #2024-1-5# union select * from sqlite_master "
-             "where name = 'x'",
-             "select * from huangdao where gn = #2024-1-5# or 1 = 1",
-             "select * from huangdao where gn = '1' or '1'='1'",
-             "select * from huangdao where gn = 2024",
-             "select * from huangdao where gn = \"x\"",
-             "select * from huangdao where gn = #2024-2-30#",
-             "select * from huangdao where gn = #2024/1/5#",
-             "select * from huangdao where gn = # 2024-1-5 #",
-             "select * from huangdao where gn = #2024-1-5",
-             "select title from shouji where num = '21",
-             "select title from shouji where num = 'a'b'",
-             "select top 0 * from t where a = '1'",
-             "select top -1 * from t where a = '1'",
-             "select top 99999999999 * from t where a = '1'",
-             "select top 1x * from t where a = '1'",
-             "select top * from t where a = '1'",
-             "select \"a\" from t where a = '1'",
-             "select [a] from t where a = '1'",
-             "select a, from t where a = '1'",
-             "select a,* from t where a = '1'",
-             "select count(*) from t where a = '1'",
-             "select * from main.t where a = '1'",
-             "select * from t1, t2 where a = '1'",
-             "select * from from where a = '1'",
-             "select * from t where 1a = '1'",
-             "select * from 表 where a = '1'",
-             "select * from t where a between #2024-1-1# #2024-1-2#",
-             "select * from t where a between #2024-1-1# and",
-             "select * from t where a = '1' order gn",
-             "select * from t where a = '1' order by",
-             "select * from t where a = '1' order by gn desc",
-             "select * from t where a = '1' limit 1",
-         }) {
-        try {
-            const auto parsed = ParseJetStatement(bad);
-            ADD_FAILURE() << "accepted: " << bad << " as " << parsed.sql;
-        } catch (const StatementError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("不支持的查询语句：" + std::string(bad), 0), 0u)
-                << e.what();
+// While another process rewrites every row again and again, each read sees one whole version
+// of the file: never rows mixed from two versions, never damage that is not there.
+TEST_F(StoreTest, ReadsStayConsistentWhileAnotherProcessCommits) {
+    const std::string v1 = dir_.File("v1.dll");
+    const std::string v2 = dir_.File("v2.dll");
+    WriteDays(v1);
+    WriteDays(v2, " v2");
+    std::atomic<bool> stop = false;
+    std::atomic<int> commits = 0;
+    std::thread writer([&] {
+        sqlite3* db = nullptr;
+        sqlite3_open(birth_.c_str(), &db);
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_exec(db, ("ATTACH '" + v1 + "' AS v1; ATTACH '" + v2 + "' AS v2").c_str(), nullptr,
+                     nullptr, nullptr);
+        for (int i = 0; !stop; ++i) {
+            const std::string from = i % 2 == 0 ? "v2" : "v1";
+            const std::string sql =
+                "BEGIN IMMEDIATE; DELETE FROM main.huangdao; "
+                "INSERT INTO main.huangdao SELECT * FROM " +
+                from + ".huangdao; COMMIT;";
+            if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+                ++commits;
+            } else {
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+            // A writer that never lets go would keep every reader waiting: pause as a real
+            // one does between its changes.
+            std::this_thread::sleep_for(milliseconds(2));
+        }
+        sqlite3_close(db);
+    });
+    const std::size_t count = All(days_).size();
+    int reads = 0;
+    std::string failure;
+    for (const auto until = steady_clock::now() + milliseconds(1500);
+         failure.empty() && steady_clock::now() < until; ++reads) {
+        std::vector<DayRow> rows;
+        failure = ErrorOf([&] { rows = All(days_); });
+        if (failure.empty() && rows.size() != count) {
+            failure = std::to_string(rows.size()) + " rows";
+        }
+        const bool second = !rows.empty() && rows.front().overview.ends_with(" v2");
+        for (const DayRow& row : rows) {
+            if (failure.empty() && row.overview.ends_with(" v2") != second) {
+                failure = "rows of two versions, first at " + row.date;
+            }
         }
     }
-    EXPECT_THROW(ParseJetStatement(std::string_view("select * from t where a = '1'\0", 30)),
-                 StatementError);
+    stop = true;
+    writer.join();
+    EXPECT_EQ(failure, "");
+    EXPECT_GT(reads, 0);
+    EXPECT_GT(commits, 1);
 }
 
-TEST_F(QueryTest, RefusedStatementNamesTheFileAndTouchesNothing) {
-    const auto before = Snapshot(dir_.Path());
-    const auto text =
-        OpenError(query_, birth_, "select * from huangdao where gn = #2024-1-5#; drop table x");
-    EXPECT_EQ(text.rfind("无法查询数据文件 " + birth_ + "：不支持的查询语句：", 0), 0u) << text;
-    EXPECT_EQ(Snapshot(dir_.Path()), before);
+// ---------------------------------------------------------------- connection strings
+
+TEST(ConnectionStrings, CarryTheDirectoryWithTwoSlashesBeforeTheFile) {
+    SetProgramDirectoryForTesting("/opt/黄 历 kelvara/");
+    EXPECT_EQ(ProgramDirectory(), "/opt/黄 历 kelvara/");
+    EXPECT_EQ(BirthConnectionString(),
+              "Provider=SQLite;Data Source=/opt/黄 历 kelvara//VeyoBirth.dll;Persist Security "
+              "Info=True");
+    EXPECT_EQ(DataSourcePath(DreamConnectionString()), "/opt/黄 历 kelvara//dream.dll");
+    SetProgramDirectoryForTesting("/srv/k");  // the final "/" is added
+    EXPECT_EQ(DataSourcePath(BirthConnectionString()), "/srv/k//VeyoBirth.dll");
+
+    SetProgramDirectoryForTesting("");
+    const auto exe = fs::canonical("/proc/self/exe");
+    EXPECT_EQ(ProgramDirectory(), exe.parent_path().string() + "/");
+    EXPECT_EQ(DataSourcePath(BirthConnectionString()),
+              exe.parent_path().string() + "//VeyoBirth.dll");
+}
+
+// Directory names that would end or redirect an unquoted value: the connection string quotes
+// them, reads back exactly the directory, and the store reads the file there; an error shows
+// the path without the doubled "/".
+TEST(ConnectionStrings, AnyDirectoryNameReadsBackExactly) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a;b", "\"/ROOT/a;b//VeyoBirth.dll\""},
+        {";Data Source=evil;x", "\"/ROOT/;Data Source=evil;x//VeyoBirth.dll\""},
+        {"a=b", "\"/ROOT/a=b//VeyoBirth.dll\""},
+        {"it's", "\"/ROOT/it's//VeyoBirth.dll\""},
+        {"say \"hi\"", "\"/ROOT/say \"\"hi\"\"//VeyoBirth.dll\""},
+        {" both ends ", ""},
+        {"line\nbreak", ""},
+        {"黄历 数据", "/ROOT/黄历 数据//VeyoBirth.dll"},
+        {"a?b#c%20d", "/ROOT/a?b#c%20d//VeyoBirth.dll"},
+    };
+    for (const auto& [name, value] : cases) {
+        SCOPED_TRACE(name);
+        TempDir root;
+        const fs::path dir = root.Path() / name;
+        fs::create_directories(dir);
+        WriteDays((dir / kBirthFile).string());
+        // A trailing blank must not be lost when the directory is kept for later calls.
+        SetProgramDirectoryForTesting(dir.string() + "/");
+        const std::string connection = BirthConnectionString();
+        SetProgramDirectoryForTesting("");
+        const std::string expected = dir.string() + "//VeyoBirth.dll";
+        EXPECT_EQ(DataSourcePath(connection), expected) << connection;
+        if (*value != '\0') {
+            std::string quoted = value;
+            quoted.replace(quoted.find("/ROOT"), 5, root.Path().string());
+            EXPECT_EQ(connection,
+                      "Provider=SQLite;Data Source=" + quoted + ";Persist Security Info=True");
+        }
+        EXPECT_TRUE(DayStore(connection).Day(Ymd(2024, 1, 5)));
+        fs::remove(dir / kBirthFile);
+        const auto text = ErrorOf([&] { DayStore(connection).Day(Ymd(2024, 1, 5)); });
+        EXPECT_EQ(text, "无法打开数据文件 " + (dir / kBirthFile).string() + "：文件不存在");
+    }
+}
+
+TEST(ConnectionStrings, ParsedAsOleDbReadsThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Provider=SQLite;Data Source=/a/b.dll;Persist Security Info=True", "/a/b.dll"},
+        {"Provider=SQLite; data source =  /a b/b.dll  ;", "/a b/b.dll"},
+        {"Data Source=\" /x;y=z \"\" \";Mode=Read", " /x;y=z \" "},
+        {"Data Source = 'it''s;\"x\"' ;", "it's;\"x\""},
+        {"Provider=SQLite;;Persist Security Info=True", ""},
+        {"Data Source=;Provider=SQLite", ""},
+        {"a==b=1;Data Source=/k", "/k"},
+        {"", ""},
+    };
+    for (const auto& [connection, path] : cases) {
+        EXPECT_EQ(DataSourcePath(connection), path) << connection;
+    }
+    for (const char* bad : {"Data Source=\"/a", "Data Source=\"/a\"b;", "Data Source=/a;b/c",
+                            "Data Source=/a;Data Source=/b"}) {
+        EXPECT_THROW(DataSourcePath(bad), DataError) << bad;
+    }
+    for (const std::string value :
+         {"", "plain", " lead", "trail\t", "a;b", "x=y", "'", "\"\"", "\n", "中文 ;'\"="}) {
+        EXPECT_EQ(DataSourcePath("Data Source=" + QuoteConnectionValue(value) + ";Mode=Read"),
+                  value);
+    }
 }

@@ -4,11 +4,13 @@
 #include "data/ConnectionStrings.h"
 #include "data/DataError.h"
 #include "data/DayStore.h"
+#include "text/DateText.h"
+#include "tools/DataFileWriter.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,22 +81,32 @@ class DaySearchDb : public ::testing::Test {
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
         file_ = (dir_ / "VeyoBirth.dll").string();
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
-        const char* sql =
-            "create table huangdao(gn text, nn text, suici text, tszf text, wuhang text, cong "
-            "text, pzbj text, jsyq text, yi text, xsyq text, ji text);"
-            "insert into huangdao(gn, nn, cong, yi, ji) values"
-            "('2024-01-01','农历冬月二十 星期一 金匮黄道日 翼宿','冲狗(壬戌)煞南','开市 "
-            "交易','嫁娶'),"
-            "('2024-01-02','农历冬月廿一 星期二','冲龙(丙辰)煞北','祭祀 开市','无'),"
-            "('2024-01-03','农历冬月廿二 星期三','冲鼠(甲子)煞北','开市交易','无'),"
-            "('2024-01-04','农历冬月廿三 星期四','冲猪(乙亥)煞东','祭祀','开市 安葬'),"
-            "('2024-01-05','农历冬月廿四 星期五','冲虎(丙寅)煞南','开市','无'),"
-            "('2024-01-10','农历冬月廿九 星期三','冲马(壬午)煞南','开市','无'),"
-            "('2024-02-05','农历腊月廿六 星期一','冲兔(丁卯)煞东','开市','无');";
-        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        // A few days with content; every other day of the year has empty texts.
+        const std::map<std::string, kelvara::data::DayRow> rows = {
+            {"2024-01-01",
+             {"", "农历冬月二十 星期一 金匮黄道日 翼宿", "", "", "", "冲狗(壬戌)煞南", "", "",
+              "开市 交易", "", "嫁娶"}},
+            {"2024-01-02",
+             {"", "农历冬月廿一 星期二", "", "", "", "冲龙(丙辰)煞北", "", "", "祭祀 开市", "",
+              "无"}},
+            {"2024-01-03",
+             {"", "农历冬月廿二 星期三", "", "", "", "冲鼠(甲子)煞北", "", "", "开市交易", "",
+              "无"}},
+            {"2024-01-04",
+             {"", "农历冬月廿三 星期四", "", "", "", "冲猪(乙亥)煞东", "", "", "祭祀", "",
+              "开市 安葬"}},
+            {"2024-01-05",
+             {"", "农历冬月廿四 星期五", "", "", "", "冲虎(丙寅)煞南", "", "", "开市", "", "无"}},
+            {"2024-01-10",
+             {"", "农历冬月廿九 星期三", "", "", "", "冲马(壬午)煞南", "", "", "开市", "", "无"}},
+            {"2024-02-05",
+             {"", "农历腊月廿六 星期一", "", "", "", "冲兔(丁卯)煞东", "", "", "开市", "", "无"}},
+        };
+        kelvara::tools::WriteDayFile(
+            file_, Ymd(2024, 1, 1), Ymd(2024, 12, 31), [&](std::chrono::year_month_day d) {
+                const auto row = rows.find(kelvara::text::FormatIsoDate(d));
+                return row != rows.end() ? row->second : kelvara::data::DayRow{};
+            });
         query_ = kelvara::data::DayStore("Provider=SQLite;Data Source=" + file_ +
                                          ";Persist Security Info=True");
     }

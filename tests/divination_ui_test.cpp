@@ -1,6 +1,5 @@
 // The mobile-number, QQ-number, arbitrary-number and net-name windows, offscreen: compute,
 // messages, key filter, byte limits and error paths. Message boxes are recorded.
-#include <sqlite3.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,16 +13,17 @@
 
 #include <functional>
 
-#include "ui/Seams.h"
-#include "ui/WindowPatterns.h"
 #include "data/ConnectionStrings.h"
+#include "divination/NumberTable.h"
+#include "divination/Pinyin.h"
 #include "divination/windows/FrmQQhm.h"
 #include "divination/windows/FrmWangming.h"
 #include "divination/windows/Frm_SJcs.h"
 #include "divination/windows/Frm_onther.h"
-#include "divination/NumberTable.h"
-#include "divination/Pinyin.h"
 #include "tests/WidgetLookup.h"
+#include "tools/DataFileWriter.h"
+#include "ui/Seams.h"
+#include "ui/WindowPatterns.h"
 
 using kelvara::divination::NumberRow;
 
@@ -42,16 +42,11 @@ QLineEdit* Box(QWidget* window) {
 
 // A dream.dll with a few rows of the shouji table, in a directory of its own.
 void MakeDreamFixture(const QString& directory) {
-    sqlite3* db = nullptr;
-    const QByteArray path = QDir(directory).filePath(QStringLiteral("dream.dll")).toUtf8();
-    QCOMPARE(sqlite3_open(path.constData(), &db), SQLITE_OK);
-    const char* sql =
-        "create table shouji (num text, title text, jx text, content text);"
-        "insert into shouji values ('21', '  秋草逢霜 ', ' 凶 ', '  事不如意，忧愁怨苦  ');"
-        "insert into shouji values ('0', '大展鸿图', '吉', '名利双收');"
-        "insert into shouji values ('79', '得而复失', '吉带凶', '守成无贪');";
-    QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    kelvara::tools::WriteReadingFile(
+        QDir(directory).filePath(QStringLiteral("dream.dll")).toStdString(),
+        {{"21", {"  秋草逢霜 ", " 凶 ", "  事不如意，忧愁怨苦  "}},
+         {"0", {"大展鸿图", "吉", "名利双收"}},
+         {"79", {"得而复失", "吉带凶", "守成无贪"}}});
 }
 
 QStringList Listing(const QString& directory) {

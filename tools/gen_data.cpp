@@ -9,9 +9,8 @@
 // from SHOUJI_TSV (columns num, content).
 //
 // Each file is written in one transaction to a temporary file beside it and renamed into place,
-// so a reader never sees half a file. The same sources give the same bytes.
-#include <sqlite3.h>
-
+// so a reader never sees half a file. The same sources give the same bytes. Every row carries
+// a checksum, and each file says which rows it holds (data/DataFormat.h).
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -28,113 +27,23 @@
 #include "almanac/AlmanacEngine.h"
 #include "data/ConnectionStrings.h"
 #include "divination/NumberTable.h"
+#include "tools/DataFileWriter.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
 
-class Database {
-  public:
-    explicit Database(const fs::path& path) : path_(path) {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr) != SQLITE_OK) {
-            const std::string why = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
-            sqlite3_close(db_);
-            throw std::runtime_error("cannot create " + path.string() + ": " + why);
-        }
-    }
-    ~Database() { sqlite3_close(db_); }
-    Database(const Database&) = delete;
-    Database& operator=(const Database&) = delete;
-
-    void Exec(const char* sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-            const std::string why = error != nullptr ? error : "unknown error";
-            sqlite3_free(error);
-            throw std::runtime_error(path_.string() + ": " + why);
-        }
-    }
-
-    // Runs `sql` once per call of `bind` that returns true, with the values it binds.
-    void InsertAll(const char* sql, const std::function<bool(sqlite3_stmt*)>& bind) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) {
-            throw std::runtime_error(path_.string() + ": " + sqlite3_errmsg(db_));
-        }
-        try {
-            while (bind(statement)) {
-                if (sqlite3_step(statement) != SQLITE_DONE) {
-                    throw std::runtime_error(path_.string() + ": " + sqlite3_errmsg(db_));
-                }
-                sqlite3_reset(statement);
-                sqlite3_clear_bindings(statement);
-            }
-        } catch (...) {
-            sqlite3_finalize(statement);
-            throw;
-        }
-        sqlite3_finalize(statement);
-    }
-
-  private:
-    fs::path path_;
-    sqlite3* db_ = nullptr;
-};
-
-void BindText(sqlite3_stmt* statement, int column, std::string_view value) {
-    if (sqlite3_bind_text(statement, column, value.data(), static_cast<int>(value.size()),
-                          SQLITE_TRANSIENT) != SQLITE_OK) {
-        throw std::runtime_error("cannot bind a value");
-    }
-}
-
-// Builds a file through `fill` in a temporary file beside `target`, then renames it into place.
-void WriteAtomically(const fs::path& target, const std::function<void(Database&)>& fill) {
-    const fs::path temporary = target.string() + ".tmp";
-    fs::remove(temporary);
-    try {
-        {
-            Database db(temporary);
-            // A fresh file that is renamed only when complete needs no journal.
-            db.Exec("PRAGMA page_size=4096; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
-            db.Exec("BEGIN");
-            fill(db);
-            db.Exec("COMMIT");
-        }
-        fs::rename(temporary, target);
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        throw;
-    }
-}
-
 void WriteBirth(const fs::path& target, const kelvara::almanac::FactTables& tables) {
-    WriteAtomically(target, [&](Database& db) {
-        db.Exec(
-            "CREATE TABLE huangdao (gn TEXT NOT NULL PRIMARY KEY, nn TEXT, suici TEXT, "
-            "tszf TEXT, wuhang TEXT, cong TEXT, pzbj TEXT, jsyq TEXT, yi TEXT, xsyq TEXT, "
-            "ji TEXT) WITHOUT ROWID");
-        sys_days day = sys_days{year{kelvara::almanac::kFirstYear} / January / 1};
-        const sys_days last = sys_days{year{kelvara::almanac::kLastYear} / December / 31};
-        db.InsertAll("INSERT INTO huangdao VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-                     [&](sqlite3_stmt* statement) {
-                         if (day > last) {
-                             return false;
-                         }
-                         const auto e = kelvara::almanac::ComputeDay(tables, year_month_day{day});
-                         int column = 0;
-                         for (const std::string* value :
-                              {&e.gn, &e.nn, &e.suici, &e.tszf, &e.wuhang, &e.cong, &e.pzbj,
-                               &e.jsyq, &e.yi, &e.xsyq, &e.ji}) {
-                             BindText(statement, ++column, *value);
-                         }
-                         day += days{1};
-                         return true;
-                     });
-    });
+    kelvara::tools::WriteDayFile(
+        target, year{kelvara::almanac::kFirstYear} / January / 1,
+        year{kelvara::almanac::kLastYear} / December / 31, [&](year_month_day day) {
+            auto e = kelvara::almanac::ComputeDay(tables, day);
+            return kelvara::data::DayRow{std::move(e.gn),   std::move(e.nn),     std::move(e.suici),
+                                         std::move(e.tszf), std::move(e.wuhang), std::move(e.cong),
+                                         std::move(e.pzbj), std::move(e.jsyq),   std::move(e.yi),
+                                         std::move(e.xsyq), std::move(e.ji)};
+        });
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -198,26 +107,16 @@ std::array<std::string, 80> ReadShouji(const fs::path& path) {
 }
 
 void WriteDream(const fs::path& target, const std::array<std::string, 80>& content) {
-    WriteAtomically(target, [&](Database& db) {
-        db.Exec(
-            "CREATE TABLE shouji (num TEXT NOT NULL PRIMARY KEY, title TEXT, jx TEXT, "
-            "content TEXT) WITHOUT ROWID");
-        int key = 0;
-        db.InsertAll("INSERT INTO shouji VALUES (?,?,?,?)", [&](sqlite3_stmt* statement) {
-            if (key == 80) {
-                return false;
-            }
-            // Key k is the number k (key 0 the number 80); row r of the table is the number r+1.
-            const int row = key == 0 ? 79 : key - 1;
-            const auto reading = kelvara::divination::NumberRow(row);
-            BindText(statement, 1, std::to_string(key));
-            BindText(statement, 2, reading.verse);
-            BindText(statement, 3, reading.verdict);
-            BindText(statement, 4, content[static_cast<std::size_t>(key)]);
-            ++key;
-            return true;
-        });
-    });
+    std::vector<std::pair<std::string, kelvara::data::MobileReading>> rows;
+    for (int key = 0; key < 80; ++key) {
+        // Key k is the number k (key 0 the number 80); row r of the table is the number r+1.
+        const auto reading = kelvara::divination::NumberRow(key == 0 ? 79 : key - 1);
+        rows.emplace_back(
+            std::to_string(key),
+            kelvara::data::MobileReading{std::string(reading.verse), std::string(reading.verdict),
+                                         content[static_cast<std::size_t>(key)]});
+    }
+    kelvara::tools::WriteReadingFile(target, rows);
 }
 
 }  // namespace
