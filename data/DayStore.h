@@ -1,6 +1,8 @@
 #pragma once
-// The almanac data file (VeyoBirth.dll, table huangdao): one row per day. Every lookup opens
-// the file read-only, reads, and closes it again; nothing is kept between lookups.
+// The almanac data file (VeyoBirth.dll, table huangdao): one row per day of the days the file
+// says it holds (data/DataFormat.h). Every lookup opens the file read-only, reads in one read
+// transaction, and closes it again; nothing is kept between lookups. Every row read is checked
+// against its checksum: a damaged file is a DataError naming it, never a wrong answer.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -34,10 +36,13 @@ class DayStore {
 
     const std::string& ConnectionString() const { return connection_; }
 
-    // The row of the day, or nothing when the file holds no row for it. Throws DataError.
+    // The row of the day, or nothing for a day outside those the file holds. Throws DataError
+    // (also for a day the file should hold and lacks).
     std::optional<DayRow> Day(std::chrono::year_month_day date) const;
 
-    // Calls `each` for the rows of from..to in date order, one at a time. Throws DataError.
+    // Calls `each` for every day of from..to in date order, one row at a time, or throws
+    // DataError naming the file: for a day outside those it holds, a missing or damaged row.
+    // Rows passed to `each` before a failure were whole and correct.
     void Range(std::chrono::year_month_day from, std::chrono::year_month_day to,
                const std::function<void(const DayRow&)>& each) const;
 

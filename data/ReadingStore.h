@@ -1,6 +1,7 @@
 #pragma once
 // The reading data file (dream.dll, table shouji): the reading of each mobile-number key.
-// Every lookup opens the file read-only, reads, and closes it again.
+// Every lookup opens the file read-only, reads, and closes it again; every row read is checked
+// against its checksum.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +24,8 @@ class ReadingStore {
 
     const std::string& ConnectionString() const { return connection_; }
 
-    // The reading of the key ("0".."79"), or nothing when the file holds no row for it.
-    // Throws DataError.
+    // The reading of the key ("0".."79"), or nothing when the file holds no row for it (after
+    // checking that it lost none). Throws DataError.
     std::optional<MobileReading> Reading(std::string_view key) const;
 
   private:
