@@ -450,6 +450,13 @@ class AlmanacUiTest : public QObject {
 
     void weddingDayWindow() {
         const QDate today = QDate::currentDate();
+        // A year from today, with no 嫁娶 day.
+        QTemporaryDir days;
+        const year_month_day first = Ymd(today.year(), static_cast<unsigned>(today.month()),
+                                         static_cast<unsigned>(today.day()));
+        WriteDays(days.path(), first, year_month_day{sys_days(first) + std::chrono::days(400)},
+                  [](year_month_day) { return DayRow{}; });
+        kelvara::data::SetProgramDirectoryForTesting(days.path().toStdString());
         QString title;
         QStringList state;
         QString result;
@@ -474,6 +481,7 @@ class AlmanacUiTest : public QObject {
                 result = w.Memo1->toPlainText();
             },
             [] { OpenJihunDayWindow(); });
+        kelvara::data::SetProgramDirectoryForTesting(dir_.path().toStdString());
         QCOMPARE(title, QStringLiteral("结婚吉日 嫁娶吉日"));
         QCOMPARE(state, QStringList({"500x470", "老公公历生日+", "老婆公历生日+",
                                      today.toString("yyyy-MM-dd"), "131", "子 23", "30", "1"}));
