@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "ui/Fonts.h"
+#include "app/BoyGirlTable.h"
 #include "app/MakerInfo.h"
-#include "ui/Seams.h"
 #include "app/Uabout.h"
 #include "app/Unt_servers.h"
-#include "app/Untabt.h"
+#include "ui/Fonts.h"
+#include "ui/Seams.h"
 #include "ui/WindowPatterns.h"
+#include "ui_BoyGirlTable.h"
 #include "ui_Uabout.h"
 #include "ui_Unt_servers.h"
-#include "ui_Untabt.h"
 
 void InitKelvaraArt();
 

@@ -12,36 +12,25 @@
 #include <string>
 
 #include "almanac/windows/huangdao.h"
+#include "app/BoyGirlTable.h"
 #include "app/MakerInfo.h"
 #include "app/Uabout.h"
 #include "app/Unt_servers.h"
-#include "app/Untabt.h"
 #include "calendar/windows/DateWin.h"
 #include "divination/windows/FrmQQhm.h"
 #include "divination/windows/FrmWangming.h"
 #include "divination/windows/Frm_SJcs.h"
 #include "divination/windows/Frm_onther.h"
 #include "text/DateText.h"
-#include "text/Trim.h"
 #include "ui/Fonts.h"
 #include "ui/Seams.h"
+#include "ui/Text.h"
 #include "ui/WindowPatterns.h"
 #include "ui_Unt_Main.h"
 
 QPointer<TFrmmain> Frmmain;
 
 void InitKelvaraArt();
-
-namespace {
-
-// The text of a box with blanks and control characters removed from both ends.
-QString Trimmed(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    return QString::fromStdString(kelvara::text::Trim(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
-}
-
-}  // namespace
 
 TFrmmain::TFrmmain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TFrmmain>()) {
     InitKelvaraArt();
@@ -197,14 +186,14 @@ void TFrmmain::closeEvent(QCloseEvent* event) {
 }
 
 void TFrmmain::FormShow(QObject* /*Sender*/) {
-    const QDate today = QDate::currentDate();
+    const QDate today = kelvara::ui::Today();
     SetDefaultDate(ui->SYear, today.toString(QStringLiteral("yyyy")));
     SetDefaultDate(ui->SMonth, today.toString(QStringLiteral("MM")));
     SetDefaultDate(ui->Sday, today.toString(QStringLiteral("dd")));
 }
 
 void TFrmmain::SetDefaultDate(QComboBox* box, const QString& text) {
-    if (Trimmed(box->currentText()).isEmpty()) {
+    if (kelvara::ui::Trimmed(box->currentText()).isEmpty()) {
         box->setEditText(text);
     }
 }
@@ -214,28 +203,15 @@ void TFrmmain::FormCloseQuery(QObject* /*Sender*/, bool& /*CanClose*/) {
 }
 
 void TFrmmain::RzButton58Click(QObject* /*Sender*/) {
-    const QString year = Trimmed(ui->SYear->currentText());
-    if (year.isEmpty()) {
-        ShowNotice(QStringLiteral("请选择年!"));
+    const kelvara::text::DateQuery query = kelvara::text::CheckDateQuery(
+        ui->SYear->currentText().toStdString(), ui->SMonth->currentText().toStdString(),
+        ui->Sday->currentText().toStdString());
+    if (!query.notice.empty()) {
+        ShowNotice(QString::fromStdString(query.notice));
         return;
     }
-    const QString month = Trimmed(ui->SMonth->currentText());
-    if (month.isEmpty()) {
-        ShowNotice(QStringLiteral("请选择月!"));
-        return;
-    }
-    const QString day = Trimmed(ui->Sday->currentText());
-    if (day.isEmpty()) {
-        ShowNotice(QStringLiteral("请选择日!"));
-        return;
-    }
-    const QByteArray joined = (year + QLatin1Char('-') + month + QLatin1Char('-') + day).toUtf8();
-    if (!kelvara::text::ParseDateText(
-            std::string_view(joined.constData(), static_cast<size_t>(joined.size())))) {
-        ShowNotice(QStringLiteral("请选择有效的日期!"));
-        return;
-    }
-    OpenDayAlmanac(year, month, day);
+    OpenDayAlmanac(QString::fromStdString(query.year), QString::fromStdString(query.month),
+                   QString::fromStdString(query.day));
 }
 
 void TFrmmain::OpenDayAlmanac(const QString& year, const QString& month, const QString& day) {

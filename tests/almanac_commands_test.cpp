@@ -4,9 +4,10 @@
 #include "almanac/windows/FormOnther.h"
 #include "almanac/windows/FrmJiDay.h"
 #include "almanac/windows/FrmJihunDay.h"
-#include "ui/Seams.h"
 #include "app/Unt_Main.h"
 #include "data/ConnectionStrings.h"
+#include "tests/WidgetLookup.h"
+#include "ui/Seams.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,6 +50,7 @@ class AlmanacCommandsTest : public QObject {
   private slots:
     void initTestCase() {
         kelvara::ui::SetSeamRecorder(&seams_);
+        seams_.today = QDate::currentDate();  // one date for the whole test, even at midnight
         kelvara::data::SetProgramDirectoryForTesting(KELVARA_OUTPUT_DIR);
         main_ = new TFrmmain;
         main_->show();
@@ -70,15 +72,18 @@ class AlmanacCommandsTest : public QObject {
         today->click();
         QPointer<TFormHuangdao> first = FormHuangdao;
         QVERIFY(first && first->isVisible());
-        QCOMPARE(first->SYear->currentText(), QDate::currentDate().toString("yyyy"));
-        QVERIFY(first->Label1->text().startsWith(QDate::currentDate().toString("yyyy-MM-dd")));
+        QCOMPARE(Find<QComboBox>(first, "SYear")->currentText(),
+                 kelvara::ui::Today().toString("yyyy"));
+        QVERIFY(Find<QLabel>(first, "Label1")
+                    ->text()
+                    .startsWith(kelvara::ui::Today().toString("yyyy-MM-dd")));
 
         main_->findChild<QComboBox*>("SYear")->setEditText("2024");
         main_->findChild<QComboBox*>("SMonth")->setEditText("1");
         main_->findChild<QComboBox*>("Sday")->setEditText("05");
         main_->findChild<QPushButton*>("RzButton58")->click();
         QVERIFY(FormHuangdao && FormHuangdao != first.data() && first->isVisible());
-        QVERIFY(FormHuangdao->Label1->text().startsWith("2024-1-05  "));
+        QVERIFY(Find<QLabel>(FormHuangdao, "Label1")->text().startsWith("2024-1-05  "));
         QVERIFY(seams_.errors.isEmpty() && seams_.notices.isEmpty());
         FormHuangdao->close();
         first->close();
@@ -90,7 +95,8 @@ class AlmanacCommandsTest : public QObject {
             }
         }
         QVERIFY(FormHuangdao && FormHuangdao->isVisible());
-        QCOMPARE(FormHuangdao->Sday->currentText(), QDate::currentDate().toString("dd"));
+        QCOMPARE(Find<QComboBox>(FormHuangdao, "Sday")->currentText(),
+                 kelvara::ui::Today().toString("dd"));
         FormHuangdao->close();
     }
 
@@ -137,7 +143,7 @@ class AlmanacCommandsTest : public QObject {
             QPointer<TFormOnther> w = FormOnther;
             QVERIFY(w && w->isVisible());
             QCOMPARE(w->windowTitle(), titles[page]);
-            QCOMPARE(w->RzPageControl1->currentIndex(), page);
+            QCOMPARE(Find<QTabWidget>(w, "RzPageControl1")->currentIndex(), page);
             w->close();
         }
     }

@@ -10,6 +10,7 @@
 #include "almanac/windows/huangdao.h"
 #include "data/ConnectionStrings.h"
 #include "data/DayStore.h"
+#include "tests/WidgetLookup.h"
 #include "tools/DataFileWriter.h"
 #include "ui/Fonts.h"
 #include "ui/Seams.h"
@@ -122,7 +123,10 @@ class AlmanacUiTest : public QObject {
         });
         kelvara::data::SetProgramDirectoryForTesting(dir_.path().toStdString());
     }
-    void init() { seams_.clear(); }
+    void init() {
+        seams_.clear();
+        seams_.today = QDate::currentDate();  // one date for the whole test, even at midnight
+    }
     void cleanup() {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             w->close();
@@ -178,72 +182,75 @@ class AlmanacUiTest : public QObject {
         QFETCH(QString, day);
         QFETCH(QString, notice);
         TFormHuangdao w;
-        w.SYear->setEditText(year);
-        w.SMonth->setEditText(month);
-        w.Sday->setEditText(day);
-        w.RzBitBtn1->click();
+        Find<QComboBox>(&w, "SYear")->setEditText(year);
+        Find<QComboBox>(&w, "SMonth")->setEditText(month);
+        Find<QComboBox>(&w, "Sday")->setEditText(day);
+        Find<QPushButton>(&w, "RzBitBtn1")->click();
         QCOMPARE(seams_.notices, notice.isEmpty() ? QStringList() : QStringList{notice});
         QVERIFY(seams_.errors.isEmpty());
         if (notice.isEmpty()) {
             const QString s = Trimmed(year) + '-' + Trimmed(month) + '-' + Trimmed(day);
-            QCOMPARE(w.Label1->text(), s + QStringLiteral("  农历冬月廿四 星期五 天牢黑道日 鬼宿"));
-            QCOMPARE(MemoLines(w.Memo1),
+            QCOMPARE(Find<QLabel>(&w, "Label1")->text(),
+                     s + QStringLiteral("  农历冬月廿四 星期五 天牢黑道日 鬼宿"));
+            QCOMPARE(MemoLines(Find<QPlainTextEdit>(&w, "Memo1")),
                      QStringList({"岁次:癸卯年 甲子月 戊辰日", "", "每日胎神占方:房床栖外正南", "",
                                   "五行:大林木 定执位", "", "冲:冲狗(壬戌)煞南", "",
                                   "彭祖百忌:戊不受田 辰不哭泣", "", "吉神宜趋:天德 月德", "",
                                   "宜:祭祀 开市", "", "凶神宜忌:", "", "忌:嫁娶"}));
         } else {
-            QCOMPARE(w.Label1->text(), QString());
-            QCOMPARE(w.Memo1->toPlainText(), QString());
+            QCOMPARE(Find<QLabel>(&w, "Label1")->text(), QString());
+            QCOMPARE(Find<QPlainTextEdit>(&w, "Memo1")->toPlainText(), QString());
         }
     }
 
     void lookupWithoutRowKeepsEarlierDay() {
         TFormHuangdao* w = Open("2024", "01", "05");
         QVERIFY(w && w->isVisible());
-        const QString memo = w->Memo1->toPlainText();
-        w->SYear->setEditText("2035");  // outside the list and the table: accepted, no row
-        w->RzBitBtn1->click();
-        QCOMPARE(w->Label1->text().left(12), QStringLiteral("2024-01-05  "));
-        QCOMPARE(w->Memo1->toPlainText(), memo);
+        const QString memo = Find<QPlainTextEdit>(w, "Memo1")->toPlainText();
+        Find<QComboBox>(w, "SYear")
+            ->setEditText("2035");  // outside the list and the table: accepted, no row
+        Find<QPushButton>(w, "RzBitBtn1")->click();
+        QCOMPARE(Find<QLabel>(w, "Label1")->text().left(12), QStringLiteral("2024-01-05  "));
+        QCOMPARE(Find<QPlainTextEdit>(w, "Memo1")->toPlainText(), memo);
         QVERIFY(seams_.notices.isEmpty() && seams_.errors.isEmpty());
         // A row of nulls: every label alone on its line.
-        w->SYear->setEditText("2024");
-        w->SMonth->setEditText("2");
-        w->RzBitBtn1->click();
-        QCOMPARE(w->Label1->text(), QStringLiteral("2024-2-05  农历腊月廿六"));
-        QCOMPARE(MemoLines(w->Memo1).size(), 17);
-        QCOMPARE(MemoLines(w->Memo1).last(), QStringLiteral("忌:"));
+        Find<QComboBox>(w, "SYear")->setEditText("2024");
+        Find<QComboBox>(w, "SMonth")->setEditText("2");
+        Find<QPushButton>(w, "RzBitBtn1")->click();
+        QCOMPARE(Find<QLabel>(w, "Label1")->text(), QStringLiteral("2024-2-05  农历腊月廿六"));
+        QCOMPARE(MemoLines(Find<QPlainTextEdit>(w, "Memo1")).size(), 17);
+        QCOMPARE(MemoLines(Find<QPlainTextEdit>(w, "Memo1")).last(), QStringLiteral("忌:"));
     }
 
     void opensOnTodayAndFreesOnClose() {
-        const QDate today = QDate::currentDate();
+        const QDate today = kelvara::ui::Today();
         OpenHuangdaoWindow();
         QPointer<TFormHuangdao> first = FormHuangdao;
         QVERIFY(first && first->isVisible());
         QCOMPARE(first->windowTitle(), QStringLiteral("黄道吉日"));
         QCOMPARE(first->size(), QSize(600, 464));
-        QCOMPARE(first->SYear->currentText(), today.toString("yyyy"));
-        QCOMPARE(first->SMonth->currentText(), today.toString("MM"));
-        QCOMPARE(first->Sday->currentText(), today.toString("dd"));
-        QCOMPARE(first->SYear->count(), 12);
-        QCOMPARE(first->Sday->itemText(0), QStringLiteral("01"));
+        QCOMPARE(Find<QComboBox>(first, "SYear")->currentText(), today.toString("yyyy"));
+        QCOMPARE(Find<QComboBox>(first, "SMonth")->currentText(), today.toString("MM"));
+        QCOMPARE(Find<QComboBox>(first, "Sday")->currentText(), today.toString("dd"));
+        QCOMPARE(Find<QComboBox>(first, "SYear")->count(), 12);
+        QCOMPARE(Find<QComboBox>(first, "Sday")->itemText(0), QStringLiteral("01"));
         // Lines of the glossary as stored: 32 entries, two of them over two lines.
-        const QStringList glossary = MemoLines(first->Memo2);
+        const QStringList glossary = MemoLines(Find<QPlainTextEdit>(first, "Memo2"));
         QCOMPARE(glossary.size(), 34);
         QCOMPARE(glossary.first(), QStringLiteral("嫁娶 ：男娶女嫁，举行结婚大典的吉日 "));
         QCOMPARE(glossary.last(), QStringLiteral("挂匾 ：指悬挂招牌或各种匾额"));
-        QVERIFY(first->Memo2->isReadOnly() && !first->Memo1->isReadOnly());
+        QVERIFY(Find<QPlainTextEdit>(first, "Memo2")->isReadOnly() &&
+                !Find<QPlainTextEdit>(first, "Memo1")->isReadOnly());
 
         TFormHuangdao* second = Open("2024", "01", "05");
         QVERIFY(second != first.data() && first->isVisible());
-        first->RzBitBtn2->click();
+        Find<QPushButton>(first, "RzBitBtn2")->click();
         QCOMPARE(FormHuangdao.data(), nullptr);  // cleared by any closing
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(first.isNull());
-        second->Sday->setEditText("5");
-        second->RzBitBtn1->click();
-        QVERIFY(second->Label1->text().startsWith("2024-01-5  "));
+        Find<QComboBox>(second, "Sday")->setEditText("5");
+        Find<QPushButton>(second, "RzBitBtn1")->click();
+        QVERIFY(Find<QLabel>(second, "Label1")->text().startsWith("2024-01-5  "));
     }
 
     void dataErrorsAreReportedAndKeepTheEarlierResult() {
@@ -262,7 +269,7 @@ class AlmanacUiTest : public QObject {
         junk.write(QByteArray(4096, 'x'));
         junk.close();
         seams_.clear();
-        w->RzBitBtn1->click();
+        Find<QPushButton>(w, "RzBitBtn1")->click();
         QCOMPARE(seams_.errors.size(), 1);
         QVERIFY(seams_.errors[0].contains("VeyoBirth.dll"));
 
@@ -272,9 +279,9 @@ class AlmanacUiTest : public QObject {
         WriteDays(broken.path(), Ymd(2024, 1, 5), Ymd(2024, 1, 5), [](year_month_day) {
             return DayRow{"", "农历冬月廿四"};
         });
-        w->RzBitBtn1->click();
-        const QString label = w->Label1->text();
-        const QString memo = w->Memo1->toPlainText();
+        Find<QPushButton>(w, "RzBitBtn1")->click();
+        const QString label = Find<QLabel>(w, "Label1")->text();
+        const QString memo = Find<QPlainTextEdit>(w, "Memo1")->toPlainText();
         QCOMPARE(label, QStringLiteral("2024-01-05  农历冬月廿四"));
         QVERIFY(QFile::remove(broken.path() + "/VeyoBirth.dll"));
         MakeDb(
@@ -284,11 +291,11 @@ class AlmanacUiTest : public QObject {
             "insert into huangdao values('2024-01-05','农历冬月廿四','a','b','c','d','e','f','g',"
             "'h')");
         seams_.clear();
-        w->RzBitBtn1->click();
+        Find<QPushButton>(w, "RzBitBtn1")->click();
         QCOMPARE(seams_.errors.size(), 1);
         QVERIFY2(seams_.errors[0].contains("pzbj"), qPrintable(seams_.errors[0]));
-        QCOMPARE(w->Label1->text(), label);
-        QCOMPARE(w->Memo1->toPlainText(), memo);
+        QCOMPARE(Find<QLabel>(w, "Label1")->text(), label);
+        QCOMPARE(Find<QPlainTextEdit>(w, "Memo1")->toPlainText(), memo);
         kelvara::data::SetProgramDirectoryForTesting(dir_.path().toStdString());
     }
 
@@ -298,10 +305,11 @@ class AlmanacUiTest : public QObject {
         TFormHuangdao* w = FormHuangdao.data();
         kelvara::data::SetProgramDirectoryForTesting(dir_.path().toStdString());
         QVERIFY(seams_.errors.isEmpty());
-        QVERIFY2(
-            w->Label1->text().startsWith(QDate::currentDate().toString("yyyy-MM-dd") + "  农历"),
-            qPrintable(w->Label1->text()));
-        QCOMPARE(MemoLines(w->Memo1).size(), 17);
+        QVERIFY2(Find<QLabel>(w, "Label1")
+                     ->text()
+                     .startsWith(kelvara::ui::Today().toString("yyyy-MM-dd") + "  农历"),
+                 qPrintable(Find<QLabel>(w, "Label1")->text()));
+        QCOMPARE(MemoLines(Find<QPlainTextEdit>(w, "Memo1")).size(), 17);
     }
 
     void omenPages() {
@@ -309,20 +317,28 @@ class AlmanacUiTest : public QObject {
         QPointer<TFormOnther> w = FormOnther;
         QVERIFY(w && w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("眼跳测吉凶"));
-        QCOMPARE(w->RzPageControl1->currentIndex(), 4);
-        QVERIFY(!w->RzPageControl1->tabBar()->isVisible());
-        auto* memo = w->RzPageControl1->currentWidget()->findChild<QPlainTextEdit*>("RzMemo5");
+        QCOMPARE(Find<QTabWidget>(w, "RzPageControl1")->currentIndex(), 4);
+        QVERIFY(!Find<QTabWidget>(w, "RzPageControl1")->tabBar()->isVisible());
+        auto* memo = Find<QTabWidget>(w, "RzPageControl1")
+                         ->currentWidget()
+                         ->findChild<QPlainTextEdit*>("RzMemo5");
         QVERIFY(memo && memo->isReadOnly());
         const QStringList lines = MemoLines(memo);
         QCOMPARE(lines.size(), 11);
         QCOMPARE(lines[0], QStringLiteral("子时：左有贵人，右有饮食。午时：左主饮食，右有凶事。"));
         QCOMPARE(lines[1], QString());
         QCOMPARE(lines[10], QStringLiteral("巳时：左有饮食，右有凶恶。亥时：左主客至，右主官非。"));
-        QCOMPARE(w->RzLabel1->text().split('\n').size(), 4);
-        QVERIFY(w->RzLabel1->text().startsWith(QStringLiteral("说明：\n   子时为23点-1点")));
+        QCOMPARE(Find<QLabel>(w, "RzLabel1")->text().split('\n').size(), 4);
+        QVERIFY(Find<QLabel>(w, "RzLabel1")
+                    ->text()
+                    .startsWith(QStringLiteral("说明：\n   子时为23点-1点")));
         // Pages 5 and 6 hold RzMemo8 and RzMemo7.
-        QVERIFY(w->RzPageControl1->widget(5)->findChild<QPlainTextEdit*>("RzMemo8"));
-        QVERIFY(w->RzPageControl1->widget(6)->findChild<QPlainTextEdit*>("RzMemo7"));
+        QVERIFY(Find<QTabWidget>(w, "RzPageControl1")
+                    ->widget(5)
+                    ->findChild<QPlainTextEdit*>("RzMemo8"));
+        QVERIFY(Find<QTabWidget>(w, "RzPageControl1")
+                    ->widget(6)
+                    ->findChild<QPlainTextEdit*>("RzMemo7"));
 
         OpenOntherWindow("眼跳测吉凶", 4);
         QVERIFY(FormOnther.data() != w.data() && w->isVisible());
@@ -331,7 +347,7 @@ class AlmanacUiTest : public QObject {
     }
 
     void activityDayWindowStartsFresh() {
-        const QDate today = QDate::currentDate();
+        const QDate today = kelvara::ui::Today();
         QString title;
         QSize size;
         QStringList dates;
@@ -361,8 +377,9 @@ class AlmanacUiTest : public QObject {
                                   w.findChild<QComboBox*>(QStringLiteral("CBFen%1").arg(n))
                                       ->currentText();
                 }
-                starts << w.SYear->currentText() << w.SMonth->currentText() << w.Activity();
-                glossary = w.Memo2->toPlainText();
+                starts << Find<QComboBox>(&w, "SYear")->currentText()
+                       << Find<QComboBox>(&w, "SMonth")->currentText() << w.Activity();
+                glossary = Find<QPlainTextEdit>(&w, "Memo2")->toPlainText();
             },
             [] { OpenJiDayWindow(QStringLiteral("开市吉日")); });
         QCOMPARE(title, QStringLiteral("开市吉日"));
@@ -383,7 +400,7 @@ class AlmanacUiTest : public QObject {
 
     void activityDaySearch() {
         // Rows from today on: 开市 today and tomorrow; tomorrow clashes with the dog.
-        const QDate today = QDate::currentDate();
+        const QDate today = kelvara::ui::Today();
         QTemporaryDir days;
         const year_month_day first = Ymd(today.year(), static_cast<unsigned>(today.month()),
                                          static_cast<unsigned>(today.day()));
@@ -407,29 +424,29 @@ class AlmanacUiTest : public QObject {
         WhileModal<TFrmJiDay>(
             FrmJiDay,
             [&](TFrmJiDay& w) {
-                w.Memo1->setPlainText("earlier");
+                Find<QPlainTextEdit>(&w, "Memo1")->setPlainText("earlier");
                 // Person 2 ticked with an impossible birthday: one notice, memo untouched.
                 w.findChild<QCheckBox*>("CB2")->setChecked(true);
                 w.findChild<QComboBox*>("Year2")->setEditText("2023");
                 w.findChild<QComboBox*>("Month2")->setEditText("2");
                 w.findChild<QComboBox*>("Day2")->setEditText("30");
-                w.RzBitBtn1->click();
-                memo << w.Memo1->toPlainText();
+                Find<QPushButton>(&w, "RzBitBtn1")->click();
+                memo << Find<QPlainTextEdit>(&w, "Memo1")->toPlainText();
                 // A person born in the year of the dog: tomorrow is dropped.
                 w.findChild<QComboBox*>("Year2")->setEditText("1994");
                 w.findChild<QComboBox*>("Month2")->setEditText("6");
                 w.findChild<QComboBox*>("Day2")->setEditText("1");
-                w.RzBitBtn1->click();
-                memo << w.Memo1->toPlainText();
+                Find<QPushButton>(&w, "RzBitBtn1")->click();
+                memo << Find<QPlainTextEdit>(&w, "Memo1")->toPlainText();
                 // 煞南 drops today as well.
                 w.findChild<QCheckBox*>("CB02")->setChecked(true);
-                w.RzBitBtn1->click();
-                memo << w.Memo1->toPlainText();
+                Find<QPushButton>(&w, "RzBitBtn1")->click();
+                memo << Find<QPlainTextEdit>(&w, "Memo1")->toPlainText();
                 notices = seams_.notices;
                 // A data error leaves the memo as it was.
                 kelvara::data::SetProgramDirectoryForTesting("/nonexistent-kelvara");
-                w.RzBitBtn1->click();
-                memo << w.Memo1->toPlainText();
+                Find<QPushButton>(&w, "RzBitBtn1")->click();
+                memo << Find<QPlainTextEdit>(&w, "Memo1")->toPlainText();
                 errors = seams_.errors;
             },
             [] { OpenJiDayWindow(QStringLiteral("开市吉日")); });
@@ -449,7 +466,7 @@ class AlmanacUiTest : public QObject {
     }
 
     void weddingDayWindow() {
-        const QDate today = QDate::currentDate();
+        const QDate today = kelvara::ui::Today();
         // A year from today, with no 嫁娶 day.
         QTemporaryDir days;
         const year_month_day first = Ymd(today.year(), static_cast<unsigned>(today.month()),
@@ -477,8 +494,8 @@ class AlmanacUiTest : public QObject {
                       << QString::number(w.findChild<QComboBox*>("Year1")->maxVisibleItems());
                 const auto* banner = w.findChild<QLabel*>("Image1");
                 state << QString::number(!banner->pixmap().isNull());
-                w.RzBitBtn1->click();
-                result = w.Memo1->toPlainText();
+                Find<QPushButton>(&w, "RzBitBtn1")->click();
+                result = Find<QPlainTextEdit>(&w, "Memo1")->toPlainText();
             },
             [] { OpenJihunDayWindow(); });
         kelvara::data::SetProgramDirectoryForTesting(dir_.path().toStdString());

@@ -26,20 +26,20 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "ui/Fonts.h"
+#include "app/BoyGirlTable.h"
 #include "app/MakerInfo.h"
 #include "app/RegionalFormats.h"
-#include "ui/Seams.h"
 #include "app/Uabout.h"
 #include "app/Unt_Main.h"
 #include "app/Unt_servers.h"
-#include "app/Untabt.h"
-#include "ui/WindowPatterns.h"
 #include "calendar/windows/DateWin.h"
 #include "divination/windows/FrmQQhm.h"
 #include "divination/windows/FrmWangming.h"
 #include "divination/windows/Frm_SJcs.h"
 #include "divination/windows/Frm_onther.h"
+#include "ui/Fonts.h"
+#include "ui/Seams.h"
+#include "ui/WindowPatterns.h"
 
 namespace {
 
@@ -522,7 +522,8 @@ class AppShellTest : public QObject {
 
     void defaultDateOnShow() {
         Child<QComboBox>("SMonth")->setEditText(QStringLiteral("07"));
-        const QDate today = QDate::currentDate();
+        const QDate today(2031, 3, 4);
+        recorder_.today = today;
         window_->show();
         QCOMPARE(Child<QComboBox>("SYear")->currentText(), today.toString(QStringLiteral("yyyy")));
         QCOMPARE(Child<QComboBox>("SMonth")->currentText(), QStringLiteral("07"));

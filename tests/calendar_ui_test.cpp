@@ -8,10 +8,12 @@
 
 #include <chrono>
 
-#include "ui/WindowPatterns.h"
 #include "calendar/windows/DateWin.h"
 #include "calendar/windows/SpinButton.h"
 #include "tests/WidgetLookup.h"
+#include "ui/Seams.h"
+#include "ui/Text.h"
+#include "ui/WindowPatterns.h"
 
 using namespace std::chrono;
 using kelvara::ui::SpinButton;
@@ -39,9 +41,14 @@ class CalendarWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void init() {
+        recorder_.clear();
+        kelvara::ui::SetSeamRecorder(&recorder_);
+    }
+
     void cleanup() {
         delete window_;
-        kelvara::calendar::SetTodayForTesting(std::nullopt);
+        kelvara::ui::SetSeamRecorder(nullptr);
     }
 
     void Window() {
@@ -152,9 +159,9 @@ class CalendarWindowTest : public QObject {
         QCOMPARE(Find<QWidget>(window_, "Shape2")->pos(), QPoint(day15->x() - 1, day15->y() + 1));
         QCOMPARE(Find<QLabel>(window_, "Label21")->text(), QStringLiteral("辰龙"));
         QCOMPARE(Find<QLabel>(window_, "Label22")->text(), QStringLiteral("水瓶座"));
-        QCOMPARE(SelYear, 2000);
-        QCOMPARE(SelMonth, 2);
-        QCOMPARE(SelDay, 15);
+        QCOMPARE(window_->ShownYear(), 2000);
+        QCOMPARE(window_->ShownMonth(), 2);
+        QCOMPARE(window_->SelectedDay(), 15);
     }
 
     void SpinEdges_data() {
@@ -184,8 +191,8 @@ class CalendarWindowTest : public QObject {
         QTest::mouseClick(up ? button->upButton() : button->downButton(), Qt::LeftButton);
         QCOMPARE(Find<QLabel>(window_, "Label1")->text(), QString::number(year));
         QCOMPARE(Find<QLabel>(window_, "Label17")->text(), QString::number(month));
-        QCOMPARE(SelYear, year);
-        QCOMPARE(SelMonth, month);
+        QCOMPARE(window_->ShownYear(), year);
+        QCOMPARE(window_->ShownMonth(), month);
     }
 
     // SelDay 31 survives a 28-day February: the 28th is highlighted with its sign, and March
@@ -198,7 +205,7 @@ class CalendarWindowTest : public QObject {
         const QLabel* feb28 = window_->DayCells()[CellOf(4, 28)];
         QCOMPARE(shape->pos(), QPoint(feb28->x() - 1, feb28->y() + 1));
         QCOMPARE(Find<QLabel>(window_, "Label22")->text(), QStringLiteral("双鱼座"));
-        QCOMPARE(SelDay, 31);
+        QCOMPARE(window_->SelectedDay(), 31);
         months->stepUp();  // March 2001 begins on a Thursday too
         const QLabel* mar31 = window_->DayCells()[CellOf(4, 31)];
         QCOMPARE(shape->pos(), QPoint(mar31->x() - 1, mar31->y() + 1));
@@ -212,7 +219,7 @@ class CalendarWindowTest : public QObject {
         QLabel* day3 = window_->DayCells()[CellOf(2, 3)];
         QTest::mouseClick(day3, Qt::LeftButton);
         QCOMPARE(shape->pos(), QPoint(day3->x() - 1, day3->y() + 1));
-        QCOMPARE(SelDay, 3);
+        QCOMPARE(window_->SelectedDay(), 3);
         QVERIFY(window_->SelectedDate() == 2000y / February / 3d);
         QCOMPARE(Find<QLabel>(window_, "Label22")->text(),
                  QStringLiteral("水瓶座"));  // of the 15th
@@ -221,7 +228,7 @@ class CalendarWindowTest : public QObject {
         QTest::mouseClick(lunar20, Qt::LeftButton);
         const QLabel* day20 = window_->DayCells()[CellOf(2, 20)];
         QCOMPARE(shape->pos(), QPoint(day20->x() - 1, day20->y() + 1));
-        QCOMPARE(SelDay, 20);
+        QCOMPARE(window_->SelectedDay(), 20);
         QVERIFY(window_->SelectedDate() == 2000y / February / 20d);
         QCOMPARE(Find<QLabel>(window_, "Label22")->text(), QStringLiteral("水瓶座"));
     }
@@ -247,7 +254,7 @@ class CalendarWindowTest : public QObject {
         QCOMPARE(Find<QLabel>(window_, "Label17")->text(), QStringLiteral("3"));
         QCOMPARE(Find<SpinButton>(window_, "UpDown1")->position(), 2024);
         QCOMPARE(Find<SpinButton>(window_, "UpDown2")->position(), 3);
-        QCOMPARE(SelDay, 9);
+        QCOMPARE(window_->SelectedDay(), 9);
         QVERIFY(window_->SelectedDate() == 2024y / March / 9d);
     }
 
@@ -268,7 +275,7 @@ class CalendarWindowTest : public QObject {
         Open(std::chrono::year{today_year} / June / 15d);
         QCOMPARE(Find<QLabel>(window_, "Label1")->text(), QString::number(year));
         QCOMPARE(Find<QLabel>(window_, "Label17")->text(), QString::number(month));
-        QCOMPARE(SelDay, day);
+        QCOMPARE(window_->SelectedDay(), day);
         QCOMPARE(Find<SpinButton>(window_, "UpDown1")->position(), year);
         const auto shown =
             std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)};
@@ -280,7 +287,7 @@ class CalendarWindowTest : public QObject {
 
     // Opened by the command's pattern, the window closes as soon as another window is active.
     void ClosesWhenDeactivated() {
-        kelvara::calendar::SetTodayForTesting(2024y / March / 9d);
+        recorder_.today = kelvara::ui::ToQDate(2024y / March / 9d);
         QWidget other;
         bool closed_by_deactivation = false;
         QTimer::singleShot(0, [&] {
@@ -321,12 +328,13 @@ class CalendarWindowTest : public QObject {
 
   private:
     void Open(year_month_day today) {
-        kelvara::calendar::SetTodayForTesting(today);
+        recorder_.today = kelvara::ui::ToQDate(today);
         window_ = new TFRM_Date;
         window_->show();
     }
 
     QPointer<TFRM_Date> window_;
+    kelvara::ui::SeamRecorder recorder_;
 };
 
 QTEST_MAIN(CalendarWindowTest)

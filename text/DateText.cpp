@@ -1,5 +1,7 @@
 #include "text/DateText.h"
 
+#include "text/Trim.h"
+
 #include <cstdio>
 #include <string>
 
@@ -65,6 +67,29 @@ std::string FormatIsoDate(std::chrono::year_month_day date) {
     std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
     return buffer;
+}
+
+DateQuery CheckDateQuery(std::string_view year, std::string_view month, std::string_view day) {
+    DateQuery q;
+    q.year = Trim(year);
+    q.month = Trim(month);
+    q.day = Trim(day);
+    if (q.year.empty()) {
+        q.notice = "请选择年!";
+    } else if (q.month.empty()) {
+        q.notice = "请选择月!";
+    } else if (q.day.empty()) {
+        q.notice = "请选择日!";
+    } else {
+        q.text = q.year + "-" + q.month + "-" + q.day;
+        if (const auto date = ParseDateText(q.text)) {
+            q.date = *date;
+        } else {
+            q.text.clear();
+            q.notice = "请选择有效的日期!";
+        }
+    }
+    return q;
 }
 
 }  // namespace kelvara::text

@@ -38,6 +38,13 @@ void OpenAddress(const QUrl& url) {
     QDesktopServices::openUrl(url);
 }
 
+QDate Today() {
+    if (g_recorder != nullptr && g_recorder->today) {
+        return *g_recorder->today;
+    }
+    return QDate::currentDate();
+}
+
 void RequestQuit() {
     if (g_recorder) {
         ++g_recorder->quit_requests;

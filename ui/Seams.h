@@ -1,12 +1,14 @@
 #pragma once
 // The program's seams to the desktop: the notice box, the default error report and opening
 // an address. Every window goes through these, so tests can record instead of blocking.
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <exception>
+#include <optional>
 
 // The one message box for warnings: caption "提示", information icon, one OK button, modal.
 void ShowNotice(const QString& text);
@@ -19,6 +21,10 @@ void ReportError(const QString& text);
 
 // Opens an address (http, mailto) with the desktop's default handler.
 void OpenAddress(const QUrl& url);
+
+// Today's date, for every window that shows or starts from it: the system clock's, or the date
+// a test fixed in the installed recorder.
+QDate Today();
 
 // Tells the application to terminate: the event loop ends once the current event is handled.
 void RequestQuit();
@@ -42,6 +48,8 @@ struct SeamRecorder {
     QStringList errors;
     QList<QUrl> addresses;
     int quit_requests = 0;
+    // When set, Today() gives this date instead of the clock's (not recorded in `sequence`).
+    std::optional<QDate> today;
     // Everything above in the order it happened: "notice: …", "error: …", "open: …", "quit".
     QStringList sequence;
     void clear() {
@@ -50,10 +58,12 @@ struct SeamRecorder {
         addresses.clear();
         quit_requests = 0;
         sequence.clear();
+        today.reset();
     }
 };
 
-// Installs a recorder: boxes and addresses are recorded instead of shown or opened.
+// Installs a recorder: boxes and addresses are recorded instead of shown or opened, and the
+// clock reads the recorder's date when it has one.
 // nullptr restores the real behaviour.
 void SetSeamRecorder(SeamRecorder* recorder);
 

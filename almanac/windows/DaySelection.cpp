@@ -2,23 +2,68 @@
 
 #include "almanac/DaySearch.h"
 #include "almanac/windows/MemoPrinter.h"
-#include "almanac/windows/WindowText.h"
 #include "data/ConnectionStrings.h"
 #include "data/DayStore.h"
 #include "ui/Seams.h"
+#include "ui/Text.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
 
 namespace kelvara::almanac {
+
+DaySelectionWindow::DaySelectionWindow(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {}
+
+DaySelectionWindow::~DaySelectionWindow() = default;
+
+void DaySelectionWindow::Wire(QPushButton* search, QPushButton* print, QPushButton* close) {
+    connect(search, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
+    connect(print, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
+    if (close != nullptr) {
+        connect(close, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
+    }
+}
+
+void DaySelectionWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        FormShow();
+    }
+}
+
+void DaySelectionWindow::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+void DaySelectionWindow::FormShow() {
+    ShowToday(controls_);
+}
+
+void DaySelectionWindow::RzBitBtn1Click() {
+    SearchIntoMemo(controls_, Activity());
+}
+
+void DaySelectionWindow::RzBitBtn3Click() {
+    PrintMemoOf(controls_.memo);
+}
+
+void DaySelectionWindow::RzBitBtn2Click() {
+    close();
+}
 
 void ShowToday(const DaySelectionControls& c) {
     if (c.persons.empty()) {
         return;
     }
-    const QDate today = QDate::currentDate();
+    const QDate today = ui::Today();
     const PersonRow& first = c.persons.front();
     first.year->setEditText(today.toString(QStringLiteral("yyyy")));
     first.month->setEditText(today.toString(QStringLiteral("MM")));
@@ -46,7 +91,7 @@ void SearchIntoMemo(const DaySelectionControls& c, const QString& activity) {
         for (std::size_t i = 0; i < c.sha.size(); ++i) {
             request.excluded_sha[i] = c.sha[i] != nullptr && c.sha[i]->isChecked();
         }
-        request.today = ToYmd(QDate::currentDate());
+        request.today = ui::ToYmd(ui::Today());
 
         const DaySearchOutcome outcome =
             SearchDays(request, data::DayStore(data::BirthConnectionString()));

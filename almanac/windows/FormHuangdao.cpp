@@ -1,12 +1,12 @@
 #include "almanac/windows/FormHuangdao.h"
 
 #include "almanac/Glossary.h"
-#include "almanac/windows/WindowText.h"
 #include "almanac/windows/huangdao.h"
 #include "data/ConnectionStrings.h"
 #include "text/DateText.h"
 #include "text/Trim.h"
 #include "ui/Seams.h"
+#include "ui/Text.h"
 #include "ui/WindowPatterns.h"
 #include "ui_FormHuangdao.h"
 
@@ -46,26 +46,24 @@ TFormHuangdao::TFormHuangdao(QWidget* parent)
                           Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TFormHuangdao>()) {
     ui_->setupUi(this);
-    SYear = ui_->SYear;
-    SMonth = ui_->SMonth;
-    Sday = ui_->Sday;
-    Label1 = ui_->Label1;
-    Memo1 = ui_->Memo1;
-    Memo2 = ui_->Memo2;
-    RzBitBtn1 = ui_->RzBitBtn1;
-    RzBitBtn2 = ui_->RzBitBtn2;
     setFixedSize(600, 464);
-    for (QComboBox* c : {SYear, SMonth, Sday}) {
+    for (QComboBox* c : {ui_->SYear, ui_->SMonth, ui_->Sday}) {
         c->setCurrentIndex(-1);
         c->setEditText(QString());
     }
-    Memo2->setPlainText(QString::fromStdString(kelvara::almanac::GlossaryText()));
-    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
-    connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
+    ui_->Memo2->setPlainText(QString::fromStdString(kelvara::almanac::GlossaryText()));
+    connect(ui_->RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
+    connect(ui_->RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
     FormCreate();
 }
 
 TFormHuangdao::~TFormHuangdao() = default;
+
+void TFormHuangdao::SetDateTexts(const QString& year, const QString& month, const QString& day) {
+    ui_->SYear->setEditText(year);
+    ui_->SMonth->setEditText(month);
+    ui_->Sday->setEditText(day);
+}
 
 void TFormHuangdao::FormCreate() {
     kelvara::ui::Guarded(
@@ -80,14 +78,14 @@ void TFormHuangdao::showEvent(QShowEvent* event) {
 }
 
 void TFormHuangdao::FormShow() {
-    const QDate today = QDate::currentDate();
+    const QDate today = kelvara::ui::Today();
     const std::array<std::pair<QComboBox*, QString>, 3> fill{{
-        {SYear, today.toString(QStringLiteral("yyyy"))},
-        {SMonth, today.toString(QStringLiteral("MM"))},
-        {Sday, today.toString(QStringLiteral("dd"))},
+        {ui_->SYear, today.toString(QStringLiteral("yyyy"))},
+        {ui_->SMonth, today.toString(QStringLiteral("MM"))},
+        {ui_->Sday, today.toString(QStringLiteral("dd"))},
     }};
     for (const auto& [combo, text] : fill) {
-        if (kelvara::almanac::Trimmed(combo->currentText()).isEmpty()) {
+        if (kelvara::ui::Trimmed(combo->currentText()).isEmpty()) {
             combo->setEditText(text);
         }
     }
@@ -100,43 +98,31 @@ void TFormHuangdao::RzBitBtn1Click() {
 
 void TFormHuangdao::Lookup() {
     using kelvara::text::Trim;
-    const std::string y = Trim(SYear->currentText().toStdString());
-    if (y.empty()) {
-        ShowNotice(QStringLiteral("请选择年!"));
+    const kelvara::text::DateQuery query = kelvara::text::CheckDateQuery(
+        ui_->SYear->currentText().toStdString(), ui_->SMonth->currentText().toStdString(),
+        ui_->Sday->currentText().toStdString());
+    if (!query.notice.empty()) {
+        ShowNotice(QString::fromStdString(query.notice));
         return;
     }
-    const std::string m = Trim(SMonth->currentText().toStdString());
-    if (m.empty()) {
-        ShowNotice(QStringLiteral("请选择月!"));
-        return;
-    }
-    const std::string d = Trim(Sday->currentText().toStdString());
-    if (d.empty()) {
-        ShowNotice(QStringLiteral("请选择日!"));
-        return;
-    }
-    const std::string s = y + "-" + m + "-" + d;
-    const auto date = kelvara::text::ParseDateText(s);
-    if (!date) {
-        ShowNotice(QStringLiteral("请选择有效的日期!"));
-        return;
-    }
+    const std::string& s = query.text;
 
     // The whole row is read before anything is shown: an error leaves the window as it was.
-    const std::optional<DayRow> row = ADOQuery1.Day(*date);
+    const std::optional<DayRow> row = ADOQuery1.Day(query.date);
     if (!row) {
         return;
     }
-    Label1->setText(QString::fromStdString(s + "  " + Trim(row->overview)));
-    Memo1->clear();
+    ui_->Label1->setText(QString::fromStdString(s + "  " + Trim(row->overview)));
+    ui_->Memo1->clear();
     for (std::size_t i = 0; i < kItems.size(); ++i) {
         const std::string value = Trim((*row).*kItems[i].second);
-        Memo1->appendPlainText(QString::fromUtf8(kItems[i].first) + QString::fromStdString(value));
+        ui_->Memo1->appendPlainText(QString::fromUtf8(kItems[i].first) +
+                                    QString::fromStdString(value));
         if (i + 1 < kItems.size()) {
-            Memo1->appendPlainText(QString());
+            ui_->Memo1->appendPlainText(QString());
         }
     }
-    Memo1->moveCursor(QTextCursor::Start);
+    ui_->Memo1->moveCursor(QTextCursor::Start);
 }
 
 void TFormHuangdao::RzBitBtn2Click() {
@@ -156,9 +142,7 @@ void TFormHuangdao::FormClose() {
 
 void OpenHuangdaoWindow(const QString& year, const QString& month, const QString& day) {
     TFormHuangdao* window = kelvara::ui::CreateNewWindow(FormHuangdao);
-    window->SYear->setEditText(year);
-    window->SMonth->setEditText(month);
-    window->Sday->setEditText(day);
+    window->SetDateTexts(year, month, day);
     kelvara::ui::CentreOnScreen(window);
     window->show();
 }

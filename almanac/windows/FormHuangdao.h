@@ -11,29 +11,14 @@
 namespace Ui {
 class TFormHuangdao;
 }
-class QComboBox;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-
 class TFormHuangdao : public QWidget {
     Q_OBJECT
   public:
     explicit TFormHuangdao(QWidget* parent = nullptr);
     ~TFormHuangdao() override;
 
-    QComboBox* SYear;
-    QComboBox* SMonth;
-    QComboBox* Sday;
-    QLabel* Label1;
-    QPlainTextEdit* Memo1;
-    QPlainTextEdit* Memo2;
-    QPushButton* RzBitBtn1;
-    QPushButton* RzBitBtn2;
-
-    // The almanac file of this window; its connection string is set when the window is
-    // created, and each lookup opens the file.
-    kelvara::data::DayStore ADOQuery1;
+    // Writes the year, month and day texts into the window's date boxes (SYear, SMonth, Sday).
+    void SetDateTexts(const QString& year, const QString& month, const QString& day);
 
     void FormCreate();
     void FormShow();
@@ -48,6 +33,9 @@ class TFormHuangdao : public QWidget {
   private:
     void Lookup();
     std::unique_ptr<Ui::TFormHuangdao> ui_;
+    // The almanac file of this window; its connection string is set when the window is
+    // created, and each lookup opens the file.
+    kelvara::data::DayStore ADOQuery1;
 };
 
 // The newest daily almanac window, cleared when any of them closes.

@@ -15,12 +15,10 @@ TFormOnther::TFormOnther(QWidget* parent)
                           Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TFormOnther>()) {
     ui_->setupUi(this);
-    RzPageControl1 = ui_->RzPageControl1;
-    RzLabel1 = ui_->RzLabel1;
     setFixedSize(380, 256);
     // Only the body of the chosen page shows; the user cannot switch pages.
-    RzPageControl1->tabBar()->hide();
-    RzPageControl1->setDocumentMode(true);
+    ui_->RzPageControl1->tabBar()->hide();
+    ui_->RzPageControl1->setDocumentMode(true);
     for (QPlainTextEdit* memo : {ui_->RzMemo1, ui_->RzMemo2, ui_->RzMemo3, ui_->RzMemo4,
                                  ui_->RzMemo5, ui_->RzMemo8, ui_->RzMemo7}) {
         QPalette p = memo->palette();
@@ -31,6 +29,10 @@ TFormOnther::TFormOnther(QWidget* parent)
 }
 
 TFormOnther::~TFormOnther() = default;
+
+void TFormOnther::ShowPage(int page) {
+    ui_->RzPageControl1->setCurrentIndex(page);
+}
 
 void TFormOnther::closeEvent(QCloseEvent* event) {
     FormClose();
@@ -45,7 +47,7 @@ void TFormOnther::FormClose() {
 void OpenOntherWindow(const QString& title, int page) {
     TFormOnther* window = kelvara::ui::CreateNewWindow(FormOnther);
     window->setWindowTitle(title);
-    window->RzPageControl1->setCurrentIndex(page);
+    window->ShowPage(page);
     kelvara::ui::CentreOnScreen(window);
     window->show();
 }

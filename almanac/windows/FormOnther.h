@@ -8,8 +8,6 @@
 namespace Ui {
 class TFormOnther;
 }
-class QLabel;
-class QTabWidget;
 
 class TFormOnther : public QWidget {
     Q_OBJECT
@@ -17,8 +15,8 @@ class TFormOnther : public QWidget {
     explicit TFormOnther(QWidget* parent = nullptr);
     ~TFormOnther() override;
 
-    QTabWidget* RzPageControl1;
-    QLabel* RzLabel1;
+    // Shows page 0..6 of the omen tables (RzPageControl1); its tabs stay hidden.
+    void ShowPage(int page);
 
     void FormClose();
 

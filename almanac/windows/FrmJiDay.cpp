@@ -8,29 +8,17 @@
 
 #include <array>
 
-#include <QCloseEvent>
-#include <QShowEvent>
-
 QPointer<TFrmJiDay> FrmJiDay;
 
 TFrmJiDay::TFrmJiDay(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      ui_(std::make_unique<Ui::TFrmJiDay>()) {
+    : DaySelectionWindow(parent), ui_(std::make_unique<Ui::TFrmJiDay>()) {
     ui_->setupUi(this);
-    SYear = ui_->SYear;
-    SMonth = ui_->SMonth;
-    Memo1 = ui_->Memo1;
-    RzBitBtn1 = ui_->RzBitBtn1;
-    RzBitBtn3 = ui_->RzBitBtn3;
     setFixedSize(677, 525);
-    controls_.range = SYear;
-    controls_.choice = SMonth;
-    controls_.memo = Memo1;
-    Memo2 = ui_->Memo2;
-    RzBitBtn2 = ui_->RzBitBtn2;
+    controls_.range = ui_->SYear;
+    controls_.choice = ui_->SMonth;
+    controls_.memo = ui_->Memo1;
     // The glossary box is narrower than the daily almanac's: long entries break sooner.
-    Memo2->setPlainText(QString::fromStdString(kelvara::almanac::GlossaryText(14)));
+    ui_->Memo2->setPlainText(QString::fromStdString(kelvara::almanac::GlossaryText(14)));
     const std::array<QCheckBox*, 6> cb{ui_->CB1, ui_->CB2, ui_->CB3, ui_->CB4, ui_->CB5, ui_->CB6};
     const std::array<QComboBox*, 6> year{ui_->Year1, ui_->Year2, ui_->Year3,
                                          ui_->Year4, ui_->Year5, ui_->Year6};
@@ -42,43 +30,13 @@ TFrmJiDay::TFrmJiDay(QWidget* parent)
         controls_.persons.push_back({cb[i]->text(), cb[i], year[i], month[i], day[i]});
     }
     controls_.sha = {ui_->CB01, ui_->CB02, ui_->CB03, ui_->CB04};
-    connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
-    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
-    connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
+    Wire(ui_->RzBitBtn1, ui_->RzBitBtn3, ui_->RzBitBtn2);
 }
 
 TFrmJiDay::~TFrmJiDay() = default;
 
 QString TFrmJiDay::Activity() const {
     return QString::fromStdString(kelvara::almanac::ActivityFromTitle(windowTitle().toStdString()));
-}
-
-void TFrmJiDay::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        FormShow();
-    }
-}
-
-void TFrmJiDay::FormShow() {
-    kelvara::almanac::ShowToday(controls_);
-}
-
-void TFrmJiDay::RzBitBtn1Click() {
-    kelvara::almanac::SearchIntoMemo(controls_, Activity());
-}
-
-void TFrmJiDay::RzBitBtn3Click() {
-    kelvara::almanac::PrintMemoOf(Memo1);
-}
-
-void TFrmJiDay::RzBitBtn2Click() {
-    close();
-}
-
-void TFrmJiDay::closeEvent(QCloseEvent* event) {
-    FormClose();
-    QDialog::closeEvent(event);
 }
 
 void TFrmJiDay::FormClose() {

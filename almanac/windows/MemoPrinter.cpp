@@ -1,7 +1,7 @@
 #include "almanac/windows/MemoPrinter.h"
 
-#include "almanac/windows/WindowText.h"
 #include "ui/Seams.h"
+#include "ui/Text.h"
 
 #include <QPageLayout>
 #include <QPainter>
@@ -64,7 +64,7 @@ void SetPrintToPdfForTesting(const QString& pdf_path) {
 }
 
 bool PrintMemo(const QString& text, const QFont& font) {
-    if (Trimmed(text).isEmpty()) {
+    if (ui::Trimmed(text).isEmpty()) {
         return false;
     }
     const MemoPageSetup setup;

@@ -10,9 +10,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include "calendar/windows/SpinButton.h"
 #include "ui/Fonts.h"
 #include "ui/Seams.h"
-#include "calendar/windows/SpinButton.h"
+#include "ui/Text.h"
 // The generated form names its root after the window's global reference.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wshadow"
@@ -20,30 +21,12 @@
 #pragma GCC diagnostic pop
 
 QPointer<TFRM_Date> FRM_Date;
-std::uint16_t SelYear = 0;
-std::uint16_t SelMonth = 0;
-std::uint16_t SelDay = 0;
 
 namespace kelvara::calendar {
 
-namespace {
-std::optional<DateCn::Date> g_today_for_testing;
-}
-
-void SetTodayForTesting(std::optional<DateCn::Date> today) {
-    g_today_for_testing = today;
-}
-
 DateCn::Date CalendarToday() {
     using namespace std::chrono;
-    DateCn::Date today;
-    if (g_today_for_testing) {
-        today = *g_today_for_testing;
-    } else {
-        const QDate now = QDate::currentDate();
-        today = year{now.year()} / month{static_cast<unsigned>(now.month())} /
-                day{static_cast<unsigned>(now.day())};
-    }
+    const DateCn::Date today = kelvara::ui::ToYmd(kelvara::ui::Today());
     if (static_cast<int>(today.year()) < DateCn::kFirstYear) {
         return year{DateCn::kFirstYear} / January / 1;
     }

@@ -29,6 +29,10 @@ class TFRM_Date : public QDialog {
     // SelectedDate becomes the date of SelYear, SelMonth, SelDay.
     void StoreSelectedDate();
     DateCn::Date SelectedDate() const { return selected_date_; }
+    // SelYear, SelMonth, SelDay: the shown year and month and the selected day of month.
+    int ShownYear() const { return SelYear; }
+    int ShownMonth() const { return SelMonth; }
+    int SelectedDay() const { return SelDay; }
 
     const std::array<QLabel*, kCellCount>& DayCells() const { return day_cells_; }
     const std::array<QLabel*, kCellCount>& LunarCells() const { return lunar_cells_; }
@@ -61,25 +65,21 @@ class TFRM_Date : public QDialog {
     std::array<QLabel*, kCellCount> day_cells_{};
     std::array<QLabel*, kCellCount> lunar_cells_{};
     DateCn::Date selected_date_{};
+    // Loaded from SelectedDate on show; the spin buttons set the year and month, a day click
+    // the day. The day may exceed a short month's length and is clamped when shown.
+    std::uint16_t SelYear = 0;
+    std::uint16_t SelMonth = 0;
+    std::uint16_t SelDay = 0;
     QObject* pressed_ = nullptr;  // the label a left button went down on
 };
 
 // The live calendar window, or nothing.
 extern QPointer<TFRM_Date> FRM_Date;
 
-// The shown year and month and the selected day of month; one set for the program, since at
-// most one calendar window lives at a time.
-extern std::uint16_t SelYear;
-extern std::uint16_t SelMonth;
-extern std::uint16_t SelDay;
-
 namespace kelvara::calendar {
 
 // The current date as the calendar window opens on it: today, or the nearest end of
 // 1901..2050 (1 January 1901, 31 December 2050) when today lies outside the range.
 DateCn::Date CalendarToday();
-
-// Tests fix "today"; nullopt restores the clock.
-void SetTodayForTesting(std::optional<DateCn::Date> today);
 
 }  // namespace kelvara::calendar

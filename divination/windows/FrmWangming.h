@@ -1,5 +1,6 @@
 #pragma once
 // The net-name window: a personality text from the initial of the last character of a net name.
+// Its result labels: RzLabel11 the name, RzLabel8 the personality.
 #include <QPointer>
 
 #include <memory>

@@ -1,5 +1,7 @@
 #pragma once
 // The mobile-number window: the reading of a mobile number from the shouji table of dream.dll.
+// Its result labels: RzLabel11 the number, RzLabel10 the title, RzLabel9 the verdict (red),
+// RzLabel8 the content.
 #include <QPointer>
 
 #include <memory>

@@ -1,5 +1,6 @@
 #pragma once
-// Small text helpers the almanac windows share.
+// Text and date conversions between the windows' Qt values and the core's UTF-8 texts and
+// calendar dates.
 #include "text/Trim.h"
 
 #include <QDate>
@@ -8,7 +9,7 @@
 #include <chrono>
 #include <string>
 
-namespace kelvara::almanac {
+namespace kelvara::ui {
 
 // The text with every character of code 32 or below removed from both ends.
 inline QString Trimmed(const QString& s) {
@@ -21,4 +22,9 @@ inline std::chrono::year_month_day ToYmd(const QDate& d) {
                                        std::chrono::day(static_cast<unsigned>(d.day()))};
 }
 
-}  // namespace kelvara::almanac
+inline QDate ToQDate(std::chrono::year_month_day d) {
+    return QDate(static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
+                 static_cast<int>(static_cast<unsigned>(d.day())));
+}
+
+}  // namespace kelvara::ui
