@@ -41,13 +41,13 @@ struct YearRuns {
     std::int8_t count = 0;
 };
 
-constexpr int kYears = kLastYear - kFirstYear + 1;
+constexpr int kYears = tables::kTableLastYear - tables::kTableFirstYear + 1;
 
 constexpr std::array<YearRuns, kYears> BuildRuns() {
     std::array<YearRuns, kYears> all{};
-    bool prev_dec31_leap = false;  // no look before 1901
+    bool prev_dec31_leap = false;  // no look before the first year of the tables
     for (int i = 0; i < kYears; ++i) {
-        const int year = kFirstYear + i;
+        const int year = tables::kTableFirstYear + i;
         const std::uint32_t entry = tables::kLunarYearTable[static_cast<std::size_t>(i)];
         const int b0 = static_cast<int>(entry >> 24);
         const int mask = static_cast<int>((entry >> 8) & 0xFFFF);
@@ -203,7 +203,7 @@ LunarCode LunarDate(Date date) {
     if (!InRange(year) || !date.ok()) {
         return 0;
     }
-    const YearRuns& runs = kRuns[static_cast<std::size_t>(year - kFirstYear)];
+    const YearRuns& runs = kRuns[static_cast<std::size_t>(year - tables::kTableFirstYear)];
     const int t = DayOfYear(date) - 1;
     int k = runs.count - 1;
     while (runs.start[static_cast<std::size_t>(k)] > t) {
@@ -251,8 +251,8 @@ int SolarTermIndex(int year, int month, int day) {
     if (!InRange(year) || month < 1 || month > 12) {
         return 0;
     }
-    const unsigned byte =
-        tables::kSolarTermTable[static_cast<std::size_t>((year - kFirstYear) * 12 + (month - 1))];
+    const unsigned byte = tables::kSolarTermTable[static_cast<std::size_t>(
+        (year - tables::kTableFirstYear) * 12 + (month - 1))];
     if (day < 15) {
         return day == 15 - static_cast<int>(byte >> 4) ? 2 * month - 1 : 0;
     }

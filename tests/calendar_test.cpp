@@ -34,7 +34,8 @@ LunarCode ReferenceLunarDate(Date date) {
     if (y < 1901 || y > 2050) {
         return 0;
     }
-    const std::uint32_t e = tables::kLunarYearTable[static_cast<std::size_t>(y - 1901)];
+    const std::uint32_t e =
+        tables::kLunarYearTable[static_cast<std::size_t>(y - tables::kTableFirstYear)];
     const int b0 = static_cast<int>(e >> 24);
     const int mask = static_cast<int>((e >> 8) & 0xFFFF);
     const int leap = static_cast<int>(e & 0xFF);
