@@ -1,5 +1,5 @@
 #pragma once
-// The almanac content engine: the traditional almanac entry (黄历) of any day 1901..2050,
+// The almanac content engine: the traditional almanac entry (黄历) of any day 1900..2100,
 // computed from the calendar engine and the classical fact tables. Qt-free.
 //
 // The day's pillars (year, month and day ganzhi), weekday, 二十八宿 and lunar texts are
@@ -47,7 +47,7 @@ struct Pillars {
     int day = 0;
 };
 
-// Outside 1901-01-01 .. 2050-12-31 the functions below throw std::out_of_range.
+// Outside 1900-01-01 .. 2100-12-31 the functions below throw std::out_of_range.
 Pillars PillarsOf(std::chrono::year_month_day date);
 int MansionOf(std::chrono::year_month_day date);  // index into kMansions
 // The Gregorian day of month on which the month's 节 (小寒, 立春, ... 大雪) falls.
@@ -119,7 +119,7 @@ struct DayEntry {
     std::string ji;      // 忌
 };
 
-// The entry of a day in 1901-01-01 .. 2050-12-31; throws std::out_of_range outside.
+// The entry of a day in 1900-01-01 .. 2100-12-31; throws std::out_of_range outside.
 DayEntry ComputeDay(const FactTables& tables, std::chrono::year_month_day date);
 
 }  // namespace kelvara::almanac

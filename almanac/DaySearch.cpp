@@ -29,8 +29,7 @@ std::string_view CharAt(std::string_view s, std::size_t pos) {
     return s.substr(pos, text::Utf8SequenceLength(static_cast<unsigned char>(s[pos])));
 }
 
-// Day of February on which 立春 falls in the year. The calendar tables cover 1901..2050;
-// in 1900 it fell on 4 February.
+// Day of February on which 立春 falls in the year; 4 February outside the calendar's years.
 unsigned LichunDay(int y) {
     if (y >= DateCn::kFirstYear && y <= DateCn::kLastYear) {
         int index = 0;
@@ -216,7 +215,10 @@ DaySearchOutcome SearchDays(const DaySearchRequest& request, const data::DayStor
         outcome.days.push_back(std::move(found));
     });
 
-    const std::string heading = choice + request.activity + "的日子：" + from + " 至 " + to;
+    std::string heading = choice + request.activity + "的日子：" + from + " 至 " + to;
+    if (sys_days(last) > sys_days(calendar::kLastDate)) {
+        heading += "（数据只到" + text::FormatIsoDate(calendar::kLastDate) + "）";
+    }
     if (outcome.days.empty()) {
         outcome.text = heading + "，没有找到符合条件的日子，请选择更长的日子范围再试。";
         return outcome;

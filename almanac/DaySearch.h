@@ -29,8 +29,8 @@ inline constexpr const auto& kZodiacAnimals = calendar::kAnimals;
 // 煞东, 煞南, 煞西, 煞北, in the order of the window's check boxes.
 enum class ShaDirection { East = 0, South = 1, West = 2, North = 3 };
 
-// Birth years the zodiac rule covers: the calendar tables plus 1900 (立春 on 4 February).
-inline constexpr int kFirstBirthYear = 1900;
+// Birth years the zodiac rule covers: the calendar's years.
+inline constexpr int kFirstBirthYear = calendar::kFirstYear;
 inline constexpr int kLastBirthYear = calendar::kLastYear;
 
 // The activity a window title names: the title without "吉日", trimmed ("开市吉日" -> "开市").

@@ -18,8 +18,8 @@ using namespace std::chrono;
 // Days spread over the range.
 std::vector<year_month_day> SampleDays() {
     std::vector<year_month_day> dates;
-    for (sys_days d = sys_days{year{1901} / January / 1}; d <= sys_days{year{2050} / December / 31};
-         d += days{97}) {
+    for (sys_days d = sys_days{kelvara::calendar::kFirstDate};
+         d <= sys_days{kelvara::calendar::kLastDate}; d += days{97}) {
         dates.emplace_back(d);
     }
     return dates;
@@ -61,11 +61,11 @@ BENCHMARK(BM_MobileLookup)
 void BM_ComputeDay(benchmark::State& state) {
     const auto tables =
         kelvara::almanac::FactTables::Load(std::string(KELVARA_SOURCE_DIR) + "/almanac/data");
-    sys_days day = sys_days{year{1901} / January / 1};
-    const sys_days last = sys_days{year{2050} / December / 31};
+    sys_days day = sys_days{kelvara::calendar::kFirstDate};
+    const sys_days last = sys_days{kelvara::calendar::kLastDate};
     for (auto _ : state) {
         benchmark::DoNotOptimize(kelvara::almanac::ComputeDay(tables, year_month_day{day}));
-        day = day == last ? sys_days{year{1901} / January / 1} : day + days{1};
+        day = day == last ? sys_days{kelvara::calendar::kFirstDate} : day + days{1};
     }
 }
 BENCHMARK(BM_ComputeDay)->Unit(benchmark::kNanosecond);

@@ -12,17 +12,14 @@ using std::chrono::sys_days;
 
 std::vector<DateCn::Date> AllDays() {
     std::vector<DateCn::Date> out;
-    const sys_days last{
-        DateCn::Date{std::chrono::year{2050}, std::chrono::December, std::chrono::day{31}}};
-    for (sys_days d{
-             DateCn::Date{std::chrono::year{1901}, std::chrono::January, std::chrono::day{1}}};
-         d <= last; d += days{1}) {
+    for (sys_days d{kelvara::calendar::kFirstDate}; d <= sys_days{kelvara::calendar::kLastDate};
+         d += days{1}) {
         out.emplace_back(d);
     }
     return out;
 }
 
-// LunarDate over every day 1901..2050; items are days, so ns/day is the time per item.
+// LunarDate over every day 1900..2100; items are days, so ns/day is the time per item.
 void BM_LunarDateWholeRange(benchmark::State& state) {
     const std::vector<DateCn::Date> all = AllDays();
     for (auto _ : state) {

@@ -42,7 +42,7 @@ double RunCli(std::vector<std::string> args) {
 void BM_AlmanacFullRange(benchmark::State& state) {
     double peak = 0;
     for (auto _ : state) {
-        const double mb = RunCli({KELVARA_CLI_PATH, "almanac", "1901-01-01", "2050-12-31"});
+        const double mb = RunCli({KELVARA_CLI_PATH, "almanac", "1900-01-01", "2100-12-31"});
         if (mb < 0) {
             state.SkipWithError("kelvara-cli almanac failed");
             break;

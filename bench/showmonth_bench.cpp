@@ -21,7 +21,7 @@ QApplication& App() {
     return app;
 }
 
-// Shows every month of 1901..2050 in turn, the 31st asked for (clamped like the spin buttons
+// Shows every month of 1900..2100 in turn, the 31st asked for (clamped like the spin buttons
 // do), one month per iteration; `after` runs after each month is filled.
 template <class After>
 void RunMonths(benchmark::State& state, After after) {

@@ -8,14 +8,14 @@
 namespace kelvara::calendar {
 
 // The supported dates: every day from 1 January of kFirstYear to 31 December of kLastYear.
-inline constexpr int kFirstYear = 1901;
-inline constexpr int kLastYear = 2050;
+inline constexpr int kFirstYear = 1900;
+inline constexpr int kLastYear = 2100;
 inline constexpr std::chrono::year_month_day kFirstDate{std::chrono::year{kFirstYear},
                                                         std::chrono::January, std::chrono::day{1}};
 inline constexpr std::chrono::year_month_day kLastDate{std::chrono::year{kLastYear},
                                                        std::chrono::December, std::chrono::day{31}};
-// "1901-01-01 .. 2050-12-31", as messages state the range.
-inline constexpr std::string_view kRangeText = "1901-01-01 .. 2050-12-31";
+// "1900-01-01 .. 2100-12-31", as messages state the range.
+inline constexpr std::string_view kRangeText = "1900-01-01 .. 2100-12-31";
 
 inline constexpr bool InRange(std::chrono::year_month_day date) {
     return date.ok() && date >= kFirstDate && date <= kLastDate;

@@ -82,6 +82,8 @@ constexpr std::array<YearRuns, kYears> BuildRuns() {
 }
 
 constexpr std::array<YearRuns, kYears> kRuns = BuildRuns();
+static_assert(tables::kTableFirstYear <= kFirstYear && kLastYear <= tables::kTableLastYear,
+              "the tables cover the calendar range");
 
 int MonthOf(LunarCode code) {
     return code / 100;
@@ -127,7 +129,7 @@ const char* LunarFestivalOf(Date date, LunarCode code) {
             break;
     }
     // The last day of the lunar year: the next day is in 正月 and this one is not. The next
-    // day of 31 December 2050 has no lunar date, so it never counts as 正月.
+    // day of 31 December 2100 has no lunar date, so it never counts as 正月.
     if (m == 1) {
         return "";
     }
@@ -292,9 +294,9 @@ std::string ConstellationName(Date date) {
     static constexpr const char* kSignFrom[13] = {"",       "水瓶座", "双鱼座", "白羊座", "金牛座",
                                                   "双子座", "巨蟹座", "狮子座", "处女座", "天秤座",
                                                   "天蝎座", "射手座", "摩羯座"};
-    static constexpr int kFirstDay[13] = {0, 20, 19, 21, 20, 21, 22, 23, 23, 23, 24, 22, 22};
+    static constexpr int kSignFirstDay[13] = {0, 20, 19, 21, 20, 21, 22, 23, 23, 23, 24, 22, 22};
     const int m = MonthNumber(date);
-    if (DayNumber(date) >= kFirstDay[m]) {
+    if (DayNumber(date) >= kSignFirstDay[m]) {
         return kSignFrom[m];
     }
     return kSignFrom[m == 1 ? 12 : m - 1];

@@ -1,5 +1,5 @@
 #pragma once
-// The Chinese calendar engine: Gregorian dates 1901-01-01 .. 2050-12-31 to lunar dates,
+// The Chinese calendar engine: Gregorian dates 1900-01-01 .. 2100-12-31 to lunar dates,
 // the names of lunar months and days, lunar and Gregorian festivals, the 24 solar terms,
 // zodiac animals and constellations. Pure functions over read-only tables; texts are UTF-8
 // and an empty text means "none".
@@ -16,7 +16,7 @@ using Date = std::chrono::year_month_day;
 inline constexpr int kFirstYear = kelvara::calendar::kFirstYear;
 inline constexpr int kLastYear = kelvara::calendar::kLastYear;
 
-// Lunar month x 100 + lunar day, negated for a leap month; 0 outside 1901..2050 and for a
+// Lunar month x 100 + lunar day, negated for a leap month; 0 outside 1900..2100 and for a
 // date that does not exist (30 February).
 using LunarCode = std::int32_t;
 
@@ -29,7 +29,7 @@ Date ClampedDate(int year, int month, int day);  // day brought into 1..length o
 std::string LunarMonthName(Date date);  // 正月 .. 腊月, 闰四 for a leap month; "" outside range
 std::string LunarDayName(Date date);    // 初一 .. 三十; "" outside range
 std::string LunarFestival(Date date);
-int SolarTermIndex(int year, int month, int day);  // 1..24 or 0 (also outside 1901..2050)
+int SolarTermIndex(int year, int month, int day);  // 1..24 or 0 (also outside 1900..2100)
 std::string SolarTermName(Date date);
 std::string SolarFestival(int day, Date date);  // "" for a day not in the date's month
 std::string ZodiacName(Date date);              // 子鼠 .. 亥猪; "" outside range
@@ -48,7 +48,7 @@ struct CellText {
     CellKind kind;
 };
 // From the strongest: lunar festival, solar term, Gregorian festival, the lunar month name
-// on the first day of a lunar month, the lunar day name. Outside 1901..2050 the lunar rules
+// on the first day of a lunar month, the lunar day name. Outside 1900..2100 the lunar rules
 // give nothing, so the text may be a Gregorian festival or "" (kind DayName).
 CellText CalendarCellText(Date date);
 

@@ -115,9 +115,12 @@ TEST(AlmanacEngine, PillarsAndLunarTextsOfKnownDays) {
         // 立春 day: new year, 寅 month by 五虎遁 (甲 year → 丙寅).
         {Day(2024, 2, 4), "甲辰年 丙寅月 戊戌日", "农历腊月廿五 星期日 司命黄道日 星宿"},
         {Day(2000, 1, 1), "己卯年 丙子月 戊午日", "农历冬月廿五 星期六 司命黄道日 胃宿"},
-        // First day of the range: before 小寒 1901, the 子 month of the 庚子 year.
+        // Before 小寒 1901, the 子 month of the 庚子 year.
         {Day(1901, 1, 1), "庚子年 戊子月 己卯日", "农历冬月十一 星期二 玉堂黄道日 尾宿"},
         {Day(2050, 12, 31), "庚午年 戊子月 乙酉日", "农历冬月十八 星期六 明堂黄道日 柳宿"},
+        // The ends of the range: 1900-01-01 is a Monday and a 甲戌 day.
+        {Day(1900, 1, 1), "己亥年 丙子月 甲戌日", "农历腊月初一 星期一 天刑黑道日 心宿"},
+        {Day(2100, 12, 31), "庚申年 戊子月 丁未日", "农历腊月初一 星期五 勾陈黑道日 亢宿"},
         // 小寒 day: the whole day is in the 丑 month.
         {Day(2024, 1, 6), "癸卯年 乙丑月 己巳日", "农历冬月廿五 星期六 玉堂黄道日 柳宿"},
         // Leap months are named 闰 + month + 月.
@@ -132,10 +135,11 @@ TEST(AlmanacEngine, PillarsAndLunarTextsOfKnownDays) {
 }
 
 TEST(AlmanacEngine, OutsideTheRangeThrows) {
-    EXPECT_THROW(ComputeDay(Tables(), Day(1900, 12, 31)), std::out_of_range);
-    EXPECT_THROW(ComputeDay(Tables(), Day(2051, 1, 1)), std::out_of_range);
+    EXPECT_THROW(ComputeDay(Tables(), Day(1899, 12, 31)), std::out_of_range);
+    EXPECT_THROW(ComputeDay(Tables(), Day(2101, 1, 1)), std::out_of_range);
     EXPECT_THROW(ComputeDay(Tables(), Day(2023, 2, 29)), std::out_of_range);
-    EXPECT_NO_THROW(ComputeDay(Tables(), Day(2050, 12, 31)));
+    EXPECT_NO_THROW(ComputeDay(Tables(), Day(1900, 1, 1)));
+    EXPECT_NO_THROW(ComputeDay(Tables(), Day(2100, 12, 31)));
 }
 
 // ---------------------------------------------------------------- engine: the whole range
@@ -145,8 +149,8 @@ int CycleStep(int from, int to, int length) {
 }
 
 TEST(AlmanacEngine, CyclesHoldOnEveryDayOfTheRange) {
-    const sys_days first = sys_days{Day(1901, 1, 1)};
-    const sys_days last = sys_days{Day(2050, 12, 31)};
+    const sys_days first = sys_days{kelvara::calendar::kFirstDate};
+    const sys_days last = sys_days{kelvara::calendar::kLastDate};
     Pillars prev = PillarsOf(year_month_day{first});
     int prev_mansion = MansionOf(year_month_day{first});
     std::string prev_zhixing = ComputeDay(Tables(), year_month_day{first}).wuhang;
@@ -189,8 +193,8 @@ TEST(AlmanacEngine, CyclesHoldOnEveryDayOfTheRange) {
         prev_mansion = MansionOf(date);
         prev_zhixing = e.wuhang;
     }
-    EXPECT_EQ(jie_days, 150 * 12);
-    EXPECT_EQ(lichun_days, 150);
+    EXPECT_EQ(jie_days, (DateCn::kLastYear - DateCn::kFirstYear + 1) * 12);
+    EXPECT_EQ(lichun_days, DateCn::kLastYear - DateCn::kFirstYear + 1);
 }
 
 // ---------------------------------------------------------------- fact tables
@@ -275,11 +279,12 @@ class GeneratedFiles : public ::testing::Test {
 };
 
 TEST_F(GeneratedFiles, DayLookupAsTheWindowDoesIt) {
-    for (const auto day : {Day(2024, 1, 5), Day(1901, 1, 1), Day(2050, 12, 31)}) {
+    for (const auto day : {Day(2024, 1, 5), Day(1901, 1, 1), Day(2050, 12, 31), Day(1900, 1, 1),
+                           Day(2100, 12, 31)}) {
         EXPECT_EQ(Lookup(day), Columns(ComputeDay(Tables(), day)));
     }
-    EXPECT_TRUE(Lookup(Day(2051, 1, 1)).empty());
-    EXPECT_TRUE(Lookup(Day(1900, 12, 31)).empty());
+    EXPECT_TRUE(Lookup(Day(2101, 1, 1)).empty());
+    EXPECT_TRUE(Lookup(Day(1899, 12, 31)).empty());
 }
 
 TEST_F(GeneratedFiles, RangeReturnsEveryDayInOrder) {
@@ -316,7 +321,7 @@ TEST_F(GeneratedFiles, HuangdaoHoldsTheEngineRowOfEveryDay) {
                                  "ji FROM huangdao ORDER BY gn",
                                  -1, &rows, nullptr),
               SQLITE_OK);
-    sys_days day = sys_days{Day(1901, 1, 1)};
+    sys_days day = sys_days{kelvara::calendar::kFirstDate};
     int count = 0;
     while (sqlite3_step(rows) == SQLITE_ROW) {
         const auto expected = Columns(ComputeDay(Tables(), year_month_day{day}));
@@ -329,7 +334,7 @@ TEST_F(GeneratedFiles, HuangdaoHoldsTheEngineRowOfEveryDay) {
     }
     sqlite3_finalize(rows);
     sqlite3_close(db);
-    EXPECT_EQ(count, 54787);
+    EXPECT_EQ(count, 73414);  // every day 1900-01-01 .. 2100-12-31
 }
 
 TEST_F(GeneratedFiles, ShoujiRowsFollowTheNumberTable) {
@@ -493,9 +498,9 @@ TEST(AlmanacCli, BadInputIsRefused) {
              {"almanac", "2024-01-05", "x"},
              {"almanac", "2024-03-01", "2024-02-01"},
              {"almanac", "#2024-01-05#"},
-             {"almanac", "2051-01-01"},
-             {"almanac", "2024-01-05", "2051-01-01"},
-             {"almanac", "1900-12-31", "2024-01-05"},
+             {"almanac", "2101-01-01"},
+             {"almanac", "2024-01-05", "2101-01-01"},
+             {"almanac", "1899-12-31", "2024-01-05"},
              {"almanac"},
          }) {
         const ProgramRun r = Cli(KELVARA_CLI_PATH, args, scratch.Path());
@@ -539,7 +544,7 @@ TEST(AlmanacCli, MissingDataFileIsAnErrorAndCreatesNothing) {
         bytes[bytes.size() / 2 + i] = static_cast<char>(random());
     }
     std::ofstream(bin / "VeyoBirth.dll", std::ios::binary | std::ios::trunc) << bytes;
-    const ProgramRun damaged = Cli(program, {"almanac", "1901-01-01", "2050-12-31"}, scratch);
+    const ProgramRun damaged = Cli(program, {"almanac", "1900-01-01", "2100-12-31"}, scratch);
     EXPECT_EQ(damaged.status, 1);
     EXPECT_NE(damaged.err.find(bin.string() + "/VeyoBirth.dll"), std::string::npos) << damaged.err;
 }

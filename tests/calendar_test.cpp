@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,7 +34,7 @@ std::string Iso(Date d) {
 // from 31 December of the year before.
 LunarCode ReferenceLunarDate(Date date) {
     const int y = static_cast<int>(date.year());
-    if (y < 1901 || y > 2050) {
+    if (y < kFirstYear || y > kLastYear) {
         return 0;
     }
     const std::uint32_t e =
@@ -57,7 +60,7 @@ LunarCode ReferenceLunarDate(Date date) {
     if (t <= len[0] - n) {
         day = n + t;
         month = m[0];
-        if (y > 1901 && ReferenceLunarDate(D(y - 1, 12, 31)) < 0) {
+        if (y > kFirstYear && ReferenceLunarDate(D(y - 1, 12, 31)) < 0) {
             month = -month;
         }
     } else {
@@ -75,7 +78,8 @@ LunarCode ReferenceLunarDate(Date date) {
 
 template <typename F>
 void ForEachDay(F f) {
-    for (sys_days d = sys_days{D(1901, 1, 1)}; d <= sys_days{D(2050, 12, 31)}; d += days{1}) {
+    for (sys_days d = sys_days{kelvara::calendar::kFirstDate};
+         d <= sys_days{kelvara::calendar::kLastDate}; d += days{1}) {
         f(Date{d});
     }
 }
@@ -114,7 +118,7 @@ TEST(LunarDate, WholeRangeWalksMonthByMonth) {
         }
         prev = code;
     });
-    EXPECT_EQ(new_years, 150);  // one 正月初一 a year, 1901 .. 2050
+    EXPECT_EQ(new_years, kLastYear - kFirstYear + 1);  // one 正月初一 a year
 }
 
 TEST(LunarDate, KnownDays) {
@@ -140,8 +144,12 @@ TEST(LunarDate, KnownDays) {
         {D(2034, 1, 1), -1111},
         {D(2034, 1, 20), 1201},
         {D(2050, 12, 31), 1118},
-        {D(2051, 1, 1), 0},
-        {D(1900, 12, 31), 0},
+        {D(2051, 1, 1), 1119},
+        {D(1900, 1, 1), 1201},
+        {D(1900, 12, 31), 1110},
+        {D(2100, 12, 31), 1201},  // 腊月 begins on the last day of the range
+        {D(2101, 1, 1), 0},
+        {D(1899, 12, 31), 0},
         // Years that begin on the first day of a lunar month stay in an ordinary month.
         {D(1911, 1, 1), 1201},
         {D(1976, 1, 1), 1201},
@@ -218,19 +226,19 @@ TEST(LunarNames, MonthDayAndFestival) {
     }
 }
 
-// Outside 1901..2050 the lunar operations say nothing, and 31 December 2050 is decided from
-// its own data without reaching into 2051.
+// Outside 1900..2100 the lunar operations say nothing, and 31 December 2100 is decided from
+// its own data without reaching into 2101.
 TEST(LunarNames, OutsideTheTableAreEmpty) {
-    for (Date d : {D(1900, 12, 31), D(2051, 1, 1), D(1, 1, 1), D(9999, 12, 31)}) {
+    for (Date d : {D(1899, 12, 31), D(2101, 1, 1), D(1, 1, 1), D(9999, 12, 31)}) {
         EXPECT_EQ(LunarMonthName(d), "") << Iso(d);
         EXPECT_EQ(LunarDayName(d), "") << Iso(d);
         EXPECT_EQ(LunarFestival(d), "") << Iso(d);
         EXPECT_EQ(ZodiacName(d), "") << Iso(d);
         EXPECT_EQ(SolarTermName(d), "") << Iso(d);
     }
-    EXPECT_EQ(LunarFestival(D(2050, 12, 31)), "");
-    EXPECT_EQ(SolarTermIndex(1900, 12, 22), 0);
-    EXPECT_EQ(SolarTermIndex(2051, 1, 5), 0);
+    EXPECT_EQ(LunarFestival(D(2100, 12, 31)), "");
+    EXPECT_EQ(SolarTermIndex(1899, 12, 22), 0);
+    EXPECT_EQ(SolarTermIndex(2101, 1, 5), 0);
     EXPECT_EQ(SolarTermIndex(2000, 0, 5), 0);
     EXPECT_EQ(SolarTermIndex(2000, 13, 5), 0);
 }
@@ -244,7 +252,7 @@ TEST(LunarNames, OneEveEveryYear) {
             EXPECT_EQ(LunarDate(Date{sys_days{d} + days{1}}), 101) << Iso(d);
         }
     });
-    EXPECT_EQ(eves, 150);
+    EXPECT_EQ(eves, kLastYear - kFirstYear + 1);
 }
 
 TEST(SolarTerms, IndexAndName) {
@@ -286,7 +294,7 @@ TEST(SolarTerms, MendedDays) {
 
 // Each month has its two terms, the first before the 15th and the second after it.
 TEST(SolarTerms, TwoPerMonthEveryYear) {
-    for (int y = 1901; y <= 2050; ++y) {
+    for (int y = kFirstYear; y <= kLastYear; ++y) {
         for (int m = 1; m <= 12; ++m) {
             int first = 0, second = 0;
             for (int d = 1; d <= DaysInMonth(y, m); ++d) {
@@ -381,14 +389,176 @@ TEST(CalendarCell, StrongestTextWins) {
         {D(2001, 5, 23), "闰四", CellKind::MonthName},
         {D(2000, 1, 7), "腊月", CellKind::MonthName},
         {D(2000, 2, 7), "初三", CellKind::DayName},
-        {D(2051, 1, 1), "元旦节", CellKind::SolarFestival},
-        {D(2051, 1, 2), "", CellKind::DayName},
+        {D(2101, 1, 1), "元旦节", CellKind::SolarFestival},
+        {D(2101, 1, 2), "", CellKind::DayName},
     };
     for (const auto& c : cases) {
         const CellText cell = CalendarCellText(c.date);
         EXPECT_EQ(cell.text, c.text) << Iso(c.date);
         EXPECT_EQ(cell.kind, c.kind) << Iso(c.date);
     }
+}
+
+// Every first day of a lunar month and every solar-term day of 1900..2100 as lunar-javascript
+// (an independent calendar library, dumped once by tests/data/dump_lunar_javascript.js) gives
+// them. Where the two differ the day lies within minutes of midnight; the list says which day
+// the engine keeps, and the test fails if the library's day or ours moves.
+TEST(Reference, AgreesWithLunarJavascriptExceptTheListedDays) {
+    struct Disagreement {
+        Date ours;
+        Date theirs;
+        int term;  // 1..24; 0 for the first day of a lunar month
+    };
+    const Disagreement listed[] = {
+        // Instants UTC+8 computed by tools/gen_calendar_tables.py / by lunar-javascript; the
+        // first six keep the day of the calendar's first tables (calendar/data/overrides.tsv).
+        {D(1912, 11, 23), D(1912, 11, 22), 22},  // 小雪 23:48:07 / 23:48:08 on the 22nd
+        {D(1913, 9, 24), D(1913, 9, 23), 18},    // 秋分 23:52:50 / 23:52:41 on the 23rd
+        {D(1917, 12, 7), D(1917, 12, 8), 23},    // 大雪 00:00:55 / 00:00:59 on the 8th
+        {D(1927, 9, 8), D(1927, 9, 9), 17},      // 白露 00:05:35 / 00:05:25 on the 9th
+        {D(1928, 6, 21), D(1928, 6, 22), 12},    // 夏至 00:06:36 / 00:06:23 on the 22nd
+        {D(1979, 1, 21), D(1979, 1, 20), 2},     // 大寒 23:59:49 / 23:59:56 on the 20th
+        {D(2057, 9, 28), D(2057, 9, 29), 0},     // 九月 new moon 23:59:49 on the 28th / 00:00:25
+    };
+    const auto is_listed = [&](Date theirs, int term) {
+        for (const auto& l : listed) {
+            if (l.theirs == theirs && l.term == term) {
+                return true;
+            }
+        }
+        return false;
+    };
+
+    std::ifstream in(KELVARA_SOURCE_DIR "/tests/data/lunar-javascript.tsv");
+    ASSERT_TRUE(in) << "tests/data/lunar-javascript.tsv";
+    std::map<int, int> month_starts;  // per year, from the library
+    int years = 0;
+    int mismatches = 0;
+    const auto mismatch = [&](const std::string& what) {
+        if (++mismatches <= 10) {
+            ADD_FAILURE() << what;
+        }
+    };
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string year_text, months_text, terms_text;
+        std::getline(fields, year_text, '\t');
+        std::getline(fields, months_text, '\t');
+        std::getline(fields, terms_text, '\t');
+        const int y = std::stoi(year_text);
+        ++years;
+        const auto day_of = [y](const std::string& mmdd) {
+            return D(y, std::stoi(mmdd.substr(0, 2)), std::stoi(mmdd.substr(2, 2)));
+        };
+        std::istringstream months(months_text);
+        for (std::string m; months >> m;) {
+            const Date d = day_of(m.substr(0, 4));
+            const std::string number = m.substr(5);
+            const bool leap = number.rfind("闰", 0) == 0;
+            const int month = std::stoi(leap ? number.substr(std::string("闰").size()) : number);
+            const LunarCode want = leap ? -(month * 100 + 1) : month * 100 + 1;
+            ++month_starts[y];
+            if (is_listed(d, 0)) {
+                if (LunarDate(d) == want) {
+                    mismatch(Iso(d) + ": the listed month start now agrees");
+                }
+                continue;
+            }
+            if (LunarDate(d) != want) {
+                mismatch(Iso(d) + ": " + std::to_string(LunarDate(d)) + ", library " +
+                         std::to_string(want));
+            }
+        }
+        std::istringstream terms(terms_text);
+        int term = 0;
+        for (std::string t; terms >> t;) {
+            const Date d = day_of(t);
+            ++term;
+            const int got = SolarTermIndex(y, static_cast<int>(static_cast<unsigned>(d.month())),
+                                           static_cast<int>(static_cast<unsigned>(d.day())));
+            if (is_listed(d, term) != (got != term)) {
+                mismatch(Iso(d) + ": term " + std::to_string(got) + ", library " +
+                         std::to_string(term));
+            }
+        }
+        EXPECT_EQ(term, 24) << y;
+    }
+    EXPECT_EQ(years, kLastYear - kFirstYear + 1);
+    for (const auto& l : listed) {
+        const int m = static_cast<int>(static_cast<unsigned>(l.ours.month()));
+        const int d = static_cast<int>(static_cast<unsigned>(l.ours.day()));
+        if (l.term == 0) {
+            EXPECT_EQ(LunarDayName(l.ours), "初一") << Iso(l.ours);
+        } else {
+            EXPECT_EQ(SolarTermIndex(static_cast<int>(l.ours.year()), m, d), l.term) << Iso(l.ours);
+        }
+    }
+    // No month starts that the library does not have.
+    std::map<int, int> engine_starts;
+    ForEachDay([&](Date d) {
+        engine_starts[static_cast<int>(d.year())] +=
+            LunarDate(d) % 100 == 1 || LunarDate(d) % 100 == -1;
+    });
+    EXPECT_EQ(engine_starts, month_starts);
+    EXPECT_EQ(mismatches, 0);
+}
+
+// New moons and solar terms within three minutes of midnight (UTC+8) over the whole range,
+// with the day the calendar gives them: a time scale or model a minute off moves them.
+TEST(Reference, NearMidnightDays) {
+    struct Case {
+        Date date;
+        int term;        // 1..24; 0: the first day of a lunar month
+        LunarCode code;  // for a month start
+    };
+    const Case cases[] = {
+        {D(1911, 5, 7), 9, 0},       // 立夏 00:00:28
+        {D(1914, 11, 17), 0, 1001},  // new moon 00:01:41 on the 18th, kept on the 17th
+        {D(1917, 5, 21), 10, 0},     // 小满 23:58:44
+        {D(1917, 12, 7), 23, 0},     // 大雪 00:00:55 on the 8th, kept on the 7th
+        {D(1923, 2, 19), 4, 0},      // 雨水 23:59:39
+        {D(1924, 3, 5), 0, 201},     // new moon 23:57:32
+        {D(1948, 3, 5), 5, 0},       // 惊蛰 23:57:51
+        {D(1950, 4, 20), 8, 0},      // 谷雨 23:59:11
+        {D(1951, 12, 23), 24, 0},    // 冬至 23:59:56 on the 22nd, kept on the 23rd
+        {D(1979, 1, 21), 2, 0},      // 大寒 23:59:49 on the 20th, kept on the 21st
+        {D(1982, 1, 6), 1, 0},       // 小寒 00:02:29
+        {D(1984, 7, 22), 14, 0},     // 大暑 23:58:22
+        {D(2008, 5, 21), 10, 0},     // 小满 00:01:00
+        {D(2014, 3, 6), 5, 0},       // 惊蛰 00:02:10
+        {D(2018, 11, 8), 0, 1001},   // new moon 00:02:03
+        {D(2021, 12, 21), 24, 0},    // 冬至 23:59:07
+        {D(2051, 3, 20), 6, 0},      // 春分 23:58:35
+        {D(2057, 9, 28), 0, 901},    // new moon 23:59:49
+        {D(2083, 2, 3), 3, 0},       // 立春 23:57:30
+        {D(2084, 3, 19), 6, 0},      // 春分 23:58:42
+        {D(2084, 6, 5), 11, 0},      // 芒种 00:02:07
+        {D(2089, 9, 4), 0, 801},     // new moon 23:57:13
+        {D(2097, 8, 7), 0, 701},     // new moon 23:59:18
+    };
+    for (const auto& c : cases) {
+        const Date before{sys_days{c.date} - days{1}};
+        const Date after{sys_days{c.date} + days{1}};
+        if (c.term == 0) {
+            EXPECT_EQ(LunarDate(c.date), c.code) << Iso(c.date);
+            EXPECT_GE(std::abs(LunarDate(before) % 100), 29) << Iso(c.date);
+        } else {
+            const auto index = [](Date d) {
+                return SolarTermIndex(static_cast<int>(d.year()),
+                                      static_cast<int>(static_cast<unsigned>(d.month())),
+                                      static_cast<int>(static_cast<unsigned>(d.day())));
+            };
+            EXPECT_EQ(index(c.date), c.term) << Iso(c.date);
+            EXPECT_EQ(index(before), 0) << Iso(c.date);
+            EXPECT_EQ(index(after), 0) << Iso(c.date);
+        }
+    }
+    // The leap eleventh month of 2033 begins on 22 December and runs into 2034.
+    EXPECT_EQ(LunarMonthName(D(2033, 12, 22)), "闰冬");
+    EXPECT_EQ(LunarDate(D(2034, 1, 19)), -1129);
 }
 
 }  // namespace

@@ -118,24 +118,26 @@ TEST(Cli, DaysWritesTheHeaderAndOneRowPerDay) {
               "2000-02-05\t101\t正月\t初一\t春节\t\t\t辰龙\t水瓶座\n");
     EXPECT_EQ(r.err, "");
 
-    const Result all = RunCli({"days", "1901-01-01", "2050-12-31"});
+    const Result all = RunCli({"days", "1900-01-01", "2100-12-31"});
     ASSERT_EQ(all.status, 0) << all.err;
     const std::vector<std::string> lines = Lines(all.out);
-    ASSERT_EQ(lines.size(), 1u + 54787u);
-    EXPECT_EQ(lines[1], "1901-01-01\t1111\t冬月\t十一\t\t\t元旦节\t子鼠\t摩羯座");
-    EXPECT_EQ(lines.back(), "2050-12-31\t1118\t冬月\t十八\t\t\t\t午马\t摩羯座");
+    ASSERT_EQ(lines.size(), 1u + 73414u);
+    EXPECT_EQ(lines[1], "1900-01-01\t1201\t腊月\t初一\t\t\t元旦节\t亥猪\t摩羯座");
+    EXPECT_EQ(lines[1 + 365], "1901-01-01\t1111\t冬月\t十一\t\t\t元旦节\t子鼠\t摩羯座");
+    EXPECT_EQ(lines.back(), "2100-12-31\t1201\t腊月\t初一\t\t\t\t申猴\t摩羯座");
 }
 
 TEST(Cli, BadInputExitsWithTwoAndAMessage) {
     const std::vector<std::vector<std::string>> cases = {
         {"days", "2000-02-05", "2000-02-04"},  // FROM after TO
-        {"days", "1900-12-31", "1901-01-01"},
-        {"days", "2050-12-31", "2051-01-01"},
+        {"days", "1899-12-31", "1900-01-01"},
+        {"days", "2100-12-31", "2101-01-01"},
         {"days", "2000/01/01", "2000-01-02"},
         {"days", "", "2000-01-02"},
         {"days", "2000-01-01"},
         {"days", "2000-01-01", "2000-01-02", "x"},
-        {"calendar", "2051", "1"},
+        {"calendar", "2101", "1"},
+        {"calendar", "1899", "12"},
         {"calendar", "2000", "13"},
         {"calendar", "abc", "1"},
         {"number", ""},
@@ -167,9 +169,9 @@ TEST(Cli, MessagesQuoteArgumentsSafely) {
         std::vector<std::string> args;
         std::string shown;
     } cases[] = {
-        {{"almanac", "2051-01-01"}, "FROM 2051-01-01 lies outside 1901-01-01 .. 2050-12-31"},
-        {{"days", "2051-01-01", "2051-01-02"},
-         "FROM 2051-01-01 lies outside 1901-01-01 .. 2050-12-31"},
+        {{"almanac", "2101-01-01"}, "FROM 2101-01-01 lies outside 1900-01-01 .. 2100-12-31"},
+        {{"days", "2101-01-01", "2101-01-02"},
+         "FROM 2101-01-01 lies outside 1900-01-01 .. 2100-12-31"},
         {{"almanac", nines}, "FROM '" + std::string(64, '9') + "…' is not a date"},
         {{"almanac", "\x1b[31mred\n"}, "FROM '\\x1b[31mred\\n' is not a date"},
         {{"days", "中文\x7f", "2000-01-01"}, "FROM '中文\\x7f' is not a date"},

@@ -36,11 +36,12 @@ TEST(DaySearch, ZodiacYearTurnsOnLichunDay) {
         const char* animal;
     };
     const Case cases[] = {
-        {Ymd(2021, 2, 2), "鼠"},                             // 立春 2021 fell on 3 February
-        {Ymd(2021, 2, 3), "牛"},   {Ymd(2024, 2, 3), "兔"},  // 立春 2024: 4 February
-        {Ymd(2024, 2, 4), "龙"},   {Ymd(2024, 1, 31), "兔"},    {Ymd(1984, 12, 31), "鼠"},
-        {Ymd(1900, 2, 3), "猪"},   {Ymd(1900, 2, 4), "鼠"},  // outside the tables
-        {Ymd(2050, 12, 31), "马"}, {Ymd(1899, 12, 31), "none"}, {Ymd(2051, 3, 1), "none"},
+        {Ymd(2021, 2, 2), "鼠"},                               // 立春 2021 fell on 3 February
+        {Ymd(2021, 2, 3), "牛"},     {Ymd(2024, 2, 3), "兔"},  // 立春 2024: 4 February
+        {Ymd(2024, 2, 4), "龙"},     {Ymd(2024, 1, 31), "兔"},  {Ymd(1984, 12, 31), "鼠"},
+        {Ymd(1900, 2, 3), "猪"},     {Ymd(1900, 2, 4), "鼠"},  // 立春 1900: 4 February
+        {Ymd(2050, 12, 31), "马"},   {Ymd(2100, 12, 31), "猴"}, {Ymd(2051, 3, 1), "羊"},
+        {Ymd(1899, 12, 31), "none"}, {Ymd(2101, 1, 1), "none"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Animal(c.birth), c.animal)
@@ -177,6 +178,13 @@ TEST_F(DaySearchDb, FormatsHeadingAndOneLinePerDay) {
     EXPECT_EQ(empty.text,
               "忌开市的日子：2024-01-01 至 2024-01-03，没有找到符合条件的日子，请选择更长的日子"
               "范围再试。");
+
+    // A range past the last day of the data says so.
+    DaySearchRequest late = Request();
+    late.today = Ymd(2100, 12, 30);
+    EXPECT_EQ(SearchDays(late, query_).text,
+              "宜开市的日子：2100-12-30 至 2101-01-28（数据只到2100-12-31），没有找到符合条件的日"
+              "子，请选择更长的日子范围再试。");
 }
 
 TEST_F(DaySearchDb, RefusesBadInputBeforeQuerying) {
@@ -199,7 +207,7 @@ TEST_F(DaySearchDb, RefusesBadInputBeforeQuerying) {
         {"一月以内",
          "宜",
          {"启用人员1", "1850", "1", "1"},
-         "启用人员1的公历生日须在1900年至2050年之间!"},
+         "启用人员1的公历生日须在1900年至2100年之间!"},
         {"两天", "宜", {}, "请选择日子的范围!"},
         {"一月以内", "吉", {}, "请选择宜或忌!"},
     };

@@ -2,7 +2,7 @@
 //
 //   gen_data TABLES_DIR SHOUJI_TSV OUTPUT_DIR
 //
-// VeyoBirth.dll, table huangdao: one row per day 1901-01-01 .. 2050-12-31, computed by the
+// VeyoBirth.dll, table huangdao: one row per day 1900-01-01 .. 2100-12-31, computed by the
 // almanac content engine from TABLES_DIR/day-tables.tsv and month-tables.tsv.
 // dream.dll, table shouji: keys "0".."79"; title and jx from the eighty-one number table (key k
 // reads the number k, key 0 the number 80; the table's row r holds the number r + 1), content
