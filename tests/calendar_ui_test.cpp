@@ -174,9 +174,9 @@ class CalendarWindowTest : public QObject {
         QTest::newRow("December up stays") << 2024 << 12 << "UpDown2" << true << 2024 << 12;
         QTest::newRow("January down stays") << 2024 << 1 << "UpDown2" << false << 2024 << 1;
         QTest::newRow("month up") << 2024 << 11 << "UpDown2" << true << 2024 << 12;
-        QTest::newRow("2050 up stays") << 2050 << 6 << "UpDown1" << true << 2050 << 6;
-        QTest::newRow("1901 down stays") << 1901 << 6 << "UpDown1" << false << 1901 << 6;
-        QTest::newRow("year down") << 2050 << 6 << "UpDown1" << false << 2049 << 6;
+        QTest::newRow("2100 up stays") << 2100 << 6 << "UpDown1" << true << 2100 << 6;
+        QTest::newRow("1900 down stays") << 1900 << 6 << "UpDown1" << false << 1900 << 6;
+        QTest::newRow("year down") << 2100 << 6 << "UpDown1" << false << 2099 << 6;
     }
     void SpinEdges() {
         QFETCH(int, start_year);
@@ -258,14 +258,14 @@ class CalendarWindowTest : public QObject {
         QVERIFY(window_->SelectedDate() == 2024y / March / 9d);
     }
 
-    // A current date outside 1901..2050 opens on the nearest end of the range.
+    // A current date outside 1900..2100 opens on the nearest end of the range.
     void TodayOutsideRange_data() {
         QTest::addColumn<int>("today_year");
         QTest::addColumn<int>("year");
         QTest::addColumn<int>("month");
         QTest::addColumn<int>("day");
-        QTest::newRow("before") << 1899 << 1901 << 1 << 1;
-        QTest::newRow("after") << 2051 << 2050 << 12 << 31;
+        QTest::newRow("before") << 1899 << 1900 << 1 << 1;
+        QTest::newRow("after") << 2101 << 2100 << 12 << 31;
     }
     void TodayOutsideRange() {
         QFETCH(int, today_year);

@@ -79,7 +79,7 @@ extern QPointer<TFRM_Date> FRM_Date;
 namespace kelvara::calendar {
 
 // The current date as the calendar window opens on it: today, or the nearest end of
-// 1901..2050 (1 January 1901, 31 December 2050) when today lies outside the range.
+// 1900..2100 (1 January 1900, 31 December 2100) when today lies outside the range.
 DateCn::Date CalendarToday();
 
 }  // namespace kelvara::calendar
