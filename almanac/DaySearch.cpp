@@ -194,7 +194,10 @@ DaySearchOutcome SearchDays(const DaySearchRequest& request, const data::DayStor
     const std::string from = text::FormatIsoDate(first);
     const std::string to = text::FormatIsoDate(last);
 
-    store.Range(first, last, [&](const data::DayRow& row) {
+    // Days past the calendar's last one have no data: the search stops there and says so.
+    const year_month_day searched_last =
+        sys_days(last) > sys_days(calendar::kLastDate) ? calendar::kLastDate : last;
+    store.Range(first, searched_last, [&](const data::DayRow& row) {
         FoundDay found;
         found.list = text::Trim(avoid ? row.ji : row.yi);
         if (!ListHasTerm(found.list, request.activity)) {

@@ -179,12 +179,22 @@ TEST_F(DaySearchDb, FormatsHeadingAndOneLinePerDay) {
               "忌开市的日子：2024-01-01 至 2024-01-03，没有找到符合条件的日子，请选择更长的日子"
               "范围再试。");
 
-    // A range past the last day of the data says so.
+    // A range past the last day of the calendar is searched to that day and says so.
+    const std::string late_file = (dir_ / "late.dll").string();
+    kelvara::data::DayRow last_day;
+    last_day.overview = "农历腊月初一 星期五";
+    last_day.cong = "冲虎(壬寅)煞南";
+    last_day.yi = "开市";
+    kelvara::tools::WriteDayFile(
+        late_file, Ymd(2100, 12, 1), Ymd(2100, 12, 31), [&](std::chrono::year_month_day d) {
+            return d == Ymd(2100, 12, 31) ? last_day : kelvara::data::DayRow{};
+        });
     DaySearchRequest late = Request();
     late.today = Ymd(2100, 12, 30);
-    EXPECT_EQ(SearchDays(late, query_).text,
-              "宜开市的日子：2100-12-30 至 2101-01-28（数据只到2100-12-31），没有找到符合条件的日"
-              "子，请选择更长的日子范围再试。");
+    EXPECT_EQ(
+        SearchDays(late, kelvara::data::DayStore("Provider=SQLite;Data Source=" + late_file)).text,
+        "宜开市的日子：2100-12-30 至 2101-01-28（数据只到2100-12-31），共找到 1 天\n"
+        "2100-12-31 星期五 农历腊月初一 冲虎(壬寅)煞南 宜:开市");
 }
 
 TEST_F(DaySearchDb, RefusesBadInputBeforeQuerying) {
