@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "app/Application.h"
-#include "ui/FirstPaint.h"
-#include "ui/Fonts.h"
 #include "app/RegionalFormats.h"
 #include "app/Unt_Main.h"
+#include "ui/FirstPaint.h"
+#include "ui/Fonts.h"
 
 int main(int argc, char** argv) {
     KelvaraApplication app(argc, argv);

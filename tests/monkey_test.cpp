@@ -28,9 +28,9 @@
 #include <random>
 #include <thread>
 
-#include "ui/Seams.h"
 #include "app/Unt_Main.h"
 #include "data/ConnectionStrings.h"
+#include "ui/Seams.h"
 
 namespace {
 

@@ -19,12 +19,18 @@ TEST(DateText, AcceptsYearMonthDayWithOrWithoutLeadingZeros) {
         const char* text;
         bool valid;
     } cases[] = {
-        {"2024-01-05", true},  {"2024-1-5", true},   {"0001-1-1", true},  {"9999-12-31", true},
-        {"2024-02-29", true},  {"2023-02-29", false}, {"2024-04-31", false}, {"2024-02-30", false},
-        {"1900-02-29", false}, {"2000-02-29", true},  {"0-1-1", false},      {"10000-1-1", false},
-        {"2024-13-01", false}, {"2024-00-10", false}, {"2024-1-0", false},   {"2024-0a-05", false},
-        {"2024-01-05-", false}, {"2024/01/05", false}, {" 2024-01-05", false}, {"", false},
-        {"2024--05", false},   {"-2024-1-5", false},  {"2024-+1-5", false},  {"99999999999-1-1", false},
+        {"2024-01-05", true},   {"2024-1-5", true},
+        {"0001-1-1", true},     {"9999-12-31", true},
+        {"2024-02-29", true},   {"2023-02-29", false},
+        {"2024-04-31", false},  {"2024-02-30", false},
+        {"1900-02-29", false},  {"2000-02-29", true},
+        {"0-1-1", false},       {"10000-1-1", false},
+        {"2024-13-01", false},  {"2024-00-10", false},
+        {"2024-1-0", false},    {"2024-0a-05", false},
+        {"2024-01-05-", false}, {"2024/01/05", false},
+        {" 2024-01-05", false}, {"", false},
+        {"2024--05", false},    {"-2024-1-5", false},
+        {"2024-+1-5", false},   {"99999999999-1-1", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseDateText(c.text).has_value(), c.valid) << c.text;
@@ -45,20 +51,25 @@ TEST(IntConv, ConvertsSigned64BitDecimal) {
 }
 
 TEST(IntConv, FailureCarriesTheExactMessage) {
-    for (const char* bad : {"", "4 2", "42 ", "abc", "9223372036854775808",
-                            "-9223372036854775809", "+", "--1", "1e3", "\t5"}) {
+    for (const char* bad : {"", "4 2", "42 ", "abc", "9223372036854775808", "-9223372036854775809",
+                            "+", "--1", "1e3", "\t5"}) {
         try {
             StrToInt64(bad);
             ADD_FAILURE() << "accepted '" << bad << "'";
         } catch (const ConversionError& e) {
-            EXPECT_EQ(std::string(e.what()), "'" + std::string(bad) + "' is not a valid integer value");
+            EXPECT_EQ(std::string(e.what()),
+                      "'" + std::string(bad) + "' is not a valid integer value");
         }
     }
 }
 
 TEST(Gbk, ConvertsAndCountsBytes) {
-    EXPECT_EQ(Utf8ToGbk("啊A"), "\xB0\xA1" "A");
-    EXPECT_EQ(GbkToUtf8("\xB0\xA1" "A"), "啊A");
+    EXPECT_EQ(Utf8ToGbk("啊A"),
+              "\xB0\xA1"
+              "A");
+    EXPECT_EQ(GbkToUtf8("\xB0\xA1"
+                        "A"),
+              "啊A");
     EXPECT_EQ(Utf8ToGbk("a😀b"), std::string("a") + std::string(kGbkUnencodable) + "b");
     EXPECT_EQ(GbkByteLength("abc"), 3u);
     EXPECT_EQ(GbkByteLength("小明ab"), 6u);

@@ -8,11 +8,11 @@ namespace kelvara::text {
 
 // The integer-conversion failure; what() is "'<text>' is not a valid integer value".
 class ConversionError : public std::runtime_error {
-public:
+  public:
     explicit ConversionError(std::string_view input);
     const std::string& input() const { return input_; }
 
-private:
+  private:
     std::string input_;
 };
 

@@ -3,7 +3,9 @@
 namespace kelvara::text {
 
 namespace {
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
 }  // namespace
 
 std::string_view TrimView(std::string_view s) {
@@ -16,6 +18,8 @@ std::string_view TrimView(std::string_view s) {
     return s;
 }
 
-std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
+std::string Trim(std::string_view s) {
+    return std::string(TrimView(s));
+}
 
 }  // namespace kelvara::text

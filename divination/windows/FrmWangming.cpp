@@ -3,10 +3,10 @@
 #include <QColor>
 #include <QLabel>
 
-#include "ui/Seams.h"
-#include "divination/windows/NumberBox.h"
 #include "divination/Pinyin.h"
+#include "divination/windows/NumberBox.h"
 #include "text/Trim.h"
+#include "ui/Seams.h"
 
 // The generated form names its root after the window's global reference.
 #pragma GCC diagnostic push

@@ -5,10 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "divination/NumberTable.h"
+#include "divination/windows/NumberBox.h"
 #include "ui/Fonts.h"
 #include "ui/Seams.h"
-#include "divination/windows/NumberBox.h"
-#include "divination/NumberTable.h"
 
 namespace kelvara::ui {
 
