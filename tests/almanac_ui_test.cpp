@@ -514,7 +514,8 @@ class AlmanacUiTest : public QObject {
         }
         QTemporaryDir out;
         const QString pdf = out.path() + "/memo.pdf";
-        kelvara::almanac::SetPrintToPdfForTesting(pdf);
+        const QString program_pdf = kelvara::ui::PrintToPdfPath();
+        kelvara::ui::SetPrintToPdf(pdf);
         const QFont font = kelvara::ui::MakeFont(kelvara::ui::Face::Song, 12);
         // Blank text prints nothing.
         QVERIFY(!kelvara::almanac::PrintMemo(" \n\t\n ", font));
@@ -565,11 +566,45 @@ class AlmanacUiTest : public QObject {
                  qPrintable(word.captured(2)));
 
         // A printer that cannot print: a notice, nothing printed.
-        kelvara::almanac::SetPrintToPdfForTesting("/nonexistent-kelvara/memo.pdf");
+        kelvara::ui::SetPrintToPdf("/nonexistent-kelvara/memo.pdf");
         QVERIFY(!kelvara::almanac::PrintMemo("text", font));
         QCOMPARE(seams_.notices.size(), 1);
         QVERIFY(seams_.notices[0].startsWith(QStringLiteral("打印失败")));
-        kelvara::almanac::SetPrintToPdfForTesting(QString());
+        kelvara::ui::SetPrintToPdf(program_pdf);
+    }
+
+    // Every test program prints to a PDF file from the start; one that turns that off and
+    // prints ends with a message instead of reaching the machine's printer.
+    void realPrinterIsForbidden() {
+        const QFont font = kelvara::ui::MakeFont(kelvara::ui::Face::Song, 12);
+        if (qEnvironmentVariableIsSet("KELVARA_PRINTER_PROBE")) {
+            kelvara::ui::SetPrintToPdf(QString());
+            kelvara::almanac::PrintMemo("text", font);
+            QFAIL("printed with the printer forbidden");
+        }
+        const QString program_pdf = kelvara::ui::PrintToPdfPath();
+        QVERIFY(!program_pdf.isEmpty());
+        QFile::remove(program_pdf);
+        QVERIFY(kelvara::almanac::PrintMemo("text", font));
+        QVERIFY(QFile::exists(program_pdf));
+
+        QProcess probe;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KELVARA_PRINTER_PROBE", "1");
+        // The probe ends without cleaning up: its scratch directory goes with this one.
+        QTemporaryDir scratch;
+        env.insert("TMPDIR", scratch.path());
+        env.insert("QTEST_DISABLE_STACK_DUMP", "1");
+        env.insert("QTEST_DISABLE_CORE_DUMP", "1");
+        probe.setProcessEnvironment(env);
+        probe.setProcessChannelMode(QProcess::MergedChannels);
+        probe.start(QCoreApplication::applicationFilePath(), {"realPrinterIsForbidden"});
+        QVERIFY(probe.waitForFinished(60000));
+        const QString output = QString::fromUtf8(probe.readAll());
+        QVERIFY2(probe.exitStatus() == QProcess::CrashExit || probe.exitCode() != 0,
+                 qPrintable(output));
+        QVERIFY2(output.contains("real printer") && !output.contains("printed with the printer"),
+                 qPrintable(output));
     }
 
   private:

@@ -12,7 +12,37 @@ SeamRecorder* g_recorder = nullptr;
 QWidget* DialogParent() {
     return QApplication::activeWindow();
 }
+
+// Function-local, so that a test program may set it from a static initialiser.
+struct PrintSeam {
+    QString pdf_path;
+    bool printer_forbidden = false;
+};
+PrintSeam& Printing() {
+    static PrintSeam seam;
+    return seam;
+}
 }  // namespace
+
+void SetPrintToPdf(const QString& pdf_path) {
+    Printing().pdf_path = pdf_path;
+}
+
+QString PrintToPdfPath() {
+    return Printing().pdf_path;
+}
+
+void ForbidPrinter() {
+    Printing().printer_forbidden = true;
+}
+
+void CheckPrinterAllowed() {
+    if (Printing().printer_forbidden) {
+        qFatal(
+            "A print was about to reach a real printer in a program that forbids it; "
+            "send it to a PDF file with kelvara::ui::SetPrintToPdf.");
+    }
+}
 
 void SetSeamRecorder(SeamRecorder* recorder) {
     g_recorder = recorder;

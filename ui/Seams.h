@@ -29,6 +29,17 @@ QDate Today();
 // Tells the application to terminate: the event loop ends once the current event is handled.
 void RequestQuit();
 
+// Where printed pages go: the default printer, or with a path set, a PDF file at that path
+// (each print replaces the file). An empty path sends prints to the default printer again.
+void SetPrintToPdf(const QString& pdf_path);
+QString PrintToPdfPath();
+
+// Forbids the real printer for the rest of the program (test programs): a print that would
+// reach a printer ends the program with a message instead.
+void ForbidPrinter();
+// Called by printing code just before it addresses a real printer.
+void CheckPrinterAllowed();
+
 // Runs a handler body and hands any exception to ReportError, so that no exception ever
 // crosses Qt's event loop.
 template <class Body>

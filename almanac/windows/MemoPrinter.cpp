@@ -13,8 +13,6 @@ namespace kelvara::almanac {
 
 namespace {
 
-QString g_pdf_path;
-
 // The memo's font at a size a printer understands: a pixel size becomes points at 96 dpi.
 QFont PrintFont(QFont font) {
     if (font.pointSizeF() <= 0 && font.pixelSize() > 0) {
@@ -59,18 +57,16 @@ bool DrawText(QPrinter& printer, QPainter& painter, const QString& text, const Q
 
 }  // namespace
 
-void SetPrintToPdfForTesting(const QString& pdf_path) {
-    g_pdf_path = pdf_path;
-}
-
 bool PrintMemo(const QString& text, const QFont& font) {
     if (ui::Trimmed(text).isEmpty()) {
         return false;
     }
     const MemoPageSetup setup;
     QPrinter printer(QPrinter::HighResolution);
+    const QString pdf_path = kelvara::ui::PrintToPdfPath();
     QString name;
-    if (g_pdf_path.isEmpty()) {
+    if (pdf_path.isEmpty()) {
+        kelvara::ui::CheckPrinterAllowed();
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull()) {
             ShowNotice(
@@ -81,8 +77,8 @@ bool PrintMemo(const QString& text, const QFont& font) {
         printer.setPrinterName(name);
     } else {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(g_pdf_path);
-        name = g_pdf_path;
+        printer.setOutputFileName(pdf_path);
+        name = pdf_path;
     }
     printer.setDocName(QStringLiteral("测算结果"));
     printer.setFullPage(false);

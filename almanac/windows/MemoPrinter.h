@@ -18,11 +18,8 @@ struct MemoPageSetup {
 
 // Prints the text with the font's face (pixel sizes are read at 96 dpi). Text that is empty
 // once trimmed prints nothing. Without a default printer, or when the printer fails, the user
-// gets a notice and nothing else changes. Returns whether pages were printed.
+// gets a notice and nothing else changes. Returns whether pages were printed. The pages go
+// where the print seam says (ui/Seams.h): the default printer, or a PDF file.
 bool PrintMemo(const QString& text, const QFont& font);
-
-// Tests send the pages to this PDF file instead of the default printer; an empty text
-// restores the printer.
-void SetPrintToPdfForTesting(const QString& pdf_path);
 
 }  // namespace kelvara::almanac
