@@ -1,6 +1,8 @@
 // Kelvara: start-up. Prepares the application, puts the program's date formats in place,
 // creates the main window and runs the event loop until the main window ends it.
+#include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "app/Application.h"
 #include "app/RegionalFormats.h"
@@ -8,7 +10,35 @@
 #include "ui/FirstPaint.h"
 #include "ui/Fonts.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: kelvara [--help | --version]\n"
+    "\n"
+    "Kelvara is a desktop almanac for Chinese users: the traditional almanac entry of any\n"
+    "day, a perpetual lunar calendar with festivals and solar terms, a search for a good day\n"
+    "for an activity or a wedding, and small readings of numbers and net names. It opens its\n"
+    "main window on the desktop (X11 or Wayland); Qt's own options, such as -platform, are\n"
+    "accepted. Its data files VeyoBirth.dll and dream.dll lie beside the executable. The same\n"
+    "engines are available to terminals and scripts through kelvara-cli.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Answered before any window system is touched, so that they work without a display.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            return std::fputs(kUsage, stdout) < 0 ? 1 : 0;
+        }
+        if (arg == "--version") {
+            return std::printf("kelvara %s\n", KELVARA_VERSION) < 0 ? 1 : 0;
+        }
+    }
     KelvaraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvara"));
     kelvara::app::EnsureRegionalFormats();

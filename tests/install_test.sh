@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Installs a build into a scratch prefix and checks what a packager gets: the programs with
+# their data files, the links in bin, the documentation under share/doc/kelvara, a manual page
+# per program, and a desktop entry that desktop-file-validate accepts.
+# Usage: install_test.sh BUILD_DIR GUI(ON|OFF)
+set -uo pipefail
+build=$1
+gui=$2
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+if ! cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1; then
+    cat "$prefix.log" >&2
+    rm -f "$prefix.log"
+    exit 1
+fi
+rm -f "$prefix.log"
+
+programs=(kelvara-cli)
+[ "$gui" = ON ] && programs+=(kelvara)
+for f in share/doc/kelvara/README.md share/doc/kelvara/LICENSE.almanac-tables \
+    share/doc/kelvara/LICENSE.unicode; do
+    [ -s "$prefix/$f" ] || fail "$f is missing"
+done
+# The data files lie beside the programs the links in bin point to.
+program_dir=$(dirname "$(readlink -f "$prefix/bin/kelvara-cli")")
+for f in VeyoBirth.dll dream.dll; do
+    [ -s "$program_dir/$f" ] || fail "$f is not beside kelvara-cli"
+done
+for p in "${programs[@]}"; do
+    [ -x "$prefix/bin/$p" ] || fail "bin/$p is missing"
+    "$prefix/bin/$p" --help >/dev/null || fail "bin/$p --help fails"
+    page="$prefix/share/man/man1/$p.1"
+    if [ ! -s "$page" ]; then
+        fail "the manual page $p.1 is missing"
+    elif ! grep -q '^\.SH DESCRIPTION' "$page" || ! grep -q "$p" "$page"; then
+        fail "$p.1 is not a manual page of $p"
+    fi
+done
+# The manual page of kelvara-cli lists its commands.
+grep -q 'almanac' "$prefix/share/man/man1/kelvara-cli.1" 2>/dev/null ||
+    fail "kelvara-cli.1 does not list the commands"
+
+if [ "$gui" = ON ]; then
+    entry="$prefix/share/applications/kelvara.desktop"
+    if [ ! -s "$entry" ]; then
+        fail "the desktop entry is missing"
+    elif ! command -v desktop-file-validate >/dev/null; then
+        fail "desktop-file-validate is not installed (package desktop-file-utils)"
+    elif ! desktop-file-validate "$entry"; then
+        fail "desktop-file-validate rejects the desktop entry"
+    fi
+    [ -s "$prefix/share/icons/hicolor/scalable/apps/kelvara.svg" ] || fail "the icon is missing"
+fi
+
+[ $failures -eq 0 ] && echo "install: all checks passed"
+exit $((failures > 0))
