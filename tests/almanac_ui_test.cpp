@@ -455,11 +455,12 @@ class AlmanacUiTest : public QObject {
         QCOMPARE(memo.size(), 4);
         QCOMPARE(memo[0], QStringLiteral("earlier"));
         const QStringList found = memo[1].split('\n');
-        QCOMPARE(found.size(), 2);
         QVERIFY2(found[0].contains(QStringLiteral("共找到 1 天")), qPrintable(found[0]));
-        QVERIFY(found[1].startsWith(today.toString("yyyy-MM-dd") + ' '));
-        QVERIFY(found[1].endsWith(QStringLiteral("冲马(壬午)煞南 宜:开市")));
-        QVERIFY(memo[2].contains(QStringLiteral("没有找到符合条件的日子")));
+        QCOMPARE(found[1], QStringLiteral("启用人员2属狗，排除冲狗的日子。"));
+        QVERIFY(found.last().startsWith(today.toString("yyyy-MM-dd") + ' '));
+        QVERIFY(found.last().endsWith(QStringLiteral("冲马(壬午)煞南 宜:开市")));
+        QVERIFY2(memo[2].endsWith(QStringLiteral("可取消排除煞南或选择更长的日子范围再试。")),
+                 qPrintable(memo[2]));
         QCOMPARE(memo[3], memo[2]);
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors[0].contains("VeyoBirth.dll"));
@@ -476,6 +477,7 @@ class AlmanacUiTest : public QObject {
         kelvara::data::SetProgramDirectoryForTesting(days.path().toStdString());
         QString title;
         QStringList state;
+        QStringList notices;
         QString result;
         WhileModal<TFrmJihunDay>(
             FrmJihunDay,
@@ -494,17 +496,30 @@ class AlmanacUiTest : public QObject {
                       << QString::number(w.findChild<QComboBox*>("Year1")->maxVisibleItems());
                 const auto* banner = w.findChild<QLabel*>("Image1");
                 state << QString::number(!banner->pixmap().isNull());
+                // Both persons still show today: nobody's birth date was chosen.
                 Find<QPushButton>(&w, "RzBitBtn1")->click();
+                notices = seams_.notices;
                 result = Find<QPlainTextEdit>(&w, "Memo1")->toPlainText();
+                for (const char* n : {"1", "2"}) {
+                    w.findChild<QComboBox*>(QStringLiteral("Year%1").arg(n))
+                        ->setEditText(n[0] == '1' ? "1990" : "1992");
+                    w.findChild<QComboBox*>(QStringLiteral("Month%1").arg(n))->setEditText("6");
+                    w.findChild<QComboBox*>(QStringLiteral("Day%1").arg(n))->setEditText("1");
+                }
+                Find<QPushButton>(&w, "RzBitBtn1")->click();
+                result += Find<QPlainTextEdit>(&w, "Memo1")->toPlainText();
             },
             [] { OpenJihunDayWindow(); });
         kelvara::data::SetProgramDirectoryForTesting(dir_.path().toStdString());
         QCOMPARE(title, QStringLiteral("结婚吉日 嫁娶吉日"));
         QCOMPARE(state, QStringList({"500x470", "老公公历生日+", "老婆公历生日+",
                                      today.toString("yyyy-MM-dd"), "131", "子 23", "30", "1"}));
-        // The fixture has no 嫁娶 day in range: the one line that says so.
-        QVERIFY2(result.startsWith(QStringLiteral("宜嫁娶的日子：")) && !result.contains('\n'),
-                 qPrintable(result));
+        QCOMPARE(notices, QStringList{QStringLiteral("请选择老公、老婆的公历生日!")});
+        // The fixture has no 嫁娶 day in range: the heading with the persons, and why.
+        QVERIFY2(
+            result.startsWith(QStringLiteral("宜嫁娶的日子：")) &&
+                result.contains(QStringLiteral("\n老公属马、老婆属猴，排除冲马、冲猴的日子。\n")),
+            qPrintable(result));
         QCOMPARE(FrmJihunDay.data(), nullptr);
     }
 
