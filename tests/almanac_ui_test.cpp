@@ -523,6 +523,50 @@ class AlmanacUiTest : public QObject {
         QCOMPARE(FrmJihunDay.data(), nullptr);
     }
 
+    // With KELVARA_SCREENSHOT_DIR set (run under Xvfb), saves both day-selection windows after
+    // a search over the generated almanac file, for a look at the heading and the lines.
+    void daySearchScreenshots() {
+        const QString dir = qEnvironmentVariable("KELVARA_SCREENSHOT_DIR");
+        if (dir.isEmpty()) {
+            QSKIP("KELVARA_SCREENSHOT_DIR is not set");
+        }
+        kelvara::data::SetProgramDirectoryForTesting(KELVARA_OUTPUT_DIR);
+        const auto set = [](QWidget& w, const QString& name, const QString& text) {
+            w.findChild<QComboBox*>(name)->setEditText(text);
+        };
+        const auto search_and_grab = [&](QWidget& w, const QString& file) {
+            w.findChild<QPushButton*>(QStringLiteral("RzBitBtn1"))->click();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY(w.grab().save(dir + '/' + file));
+        };
+        WhileModal<TFrmJihunDay>(
+            FrmJihunDay,
+            [&](TFrmJihunDay& w) {
+                set(w, "Year1", "1990");
+                set(w, "Month1", "5");
+                set(w, "Day1", "5");
+                set(w, "Year2", "1996");
+                set(w, "Month2", "3");
+                set(w, "Day2", "1");
+                set(w, "SYear", "三月以内");
+                search_and_grab(w, "FrmJihunDay.png");
+            },
+            [] { OpenJihunDayWindow(); });
+        WhileModal<TFrmJiDay>(
+            FrmJiDay,
+            [&](TFrmJiDay& w) {
+                w.findChild<QCheckBox*>("CB1")->setChecked(true);
+                set(w, "Year1", "1988");
+                set(w, "Month1", "8");
+                set(w, "Day1", "8");
+                w.findChild<QCheckBox*>("CB02")->setChecked(true);
+                set(w, "SMonth", "忌");
+                search_and_grab(w, "FrmJiDay.png");
+            },
+            [] { OpenJiDayWindow(QStringLiteral("开市吉日")); });
+        kelvara::data::SetProgramDirectoryForTesting(dir_.path().toStdString());
+    }
+
     void printsMemoToA4Pdf() {
         if (QStandardPaths::findExecutable("pdfinfo").isEmpty()) {
             QSKIP("poppler-utils is not installed");
