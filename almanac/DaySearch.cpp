@@ -449,6 +449,7 @@ std::string ResultText(const DaySearchSpec& spec, const DaySearchResult& r, bool
     if (r.days.empty()) {
         return text + "\n" + NothingFoundText(spec, r, longer_range);
     }
+    text += '\n';  // an empty line between the heading and the days
     for (const FoundDay& d : r.days) {
         text += '\n';
         text += DayLine(d, label);
