@@ -46,5 +46,8 @@ generated() {
 python=/usr/bin/python3
 
 generated divination/PinyinTable.cpp "$python" tools/gen_pinyin_table.py @OUT@
+for f in calendar/DateCnTables.h calendar/data/lunar-months.tsv calendar/data/solar-terms.tsv; do
+    generated "$f" "$python" tools/gen_calendar_tables.py --emit "$f" @OUT@
+done
 
 exit $status
