@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034
 # Sourced by run.sh, test.sh and .ci/run: installs the Debian 12 packages that are missing.
 # As root it installs them with apt-get; otherwise it prints the exact command to run. When
 # nothing is missing it does nothing at all (no apt-get, no sudo line).

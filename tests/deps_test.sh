@@ -41,6 +41,7 @@ chmod +x "$work/bin/"*
 run_install() {
     local uid=$1 installed=$2
     shift 2
+    # shellcheck disable=SC2086
     printf '%s\n' $installed >"$work/installed"
     : >"$work/calls"
     (
@@ -55,7 +56,7 @@ run_install() {
 # Not root, everything installed: nothing printed, nothing run.
 run_install 1000 "cmake g++ qt6-svg-dev" cmake g++ qt6-svg-dev
 [ $status -eq 0 ] || fail "non-root, nothing missing: status $status"
-[ ! -s "$work/out" ] && [ ! -s "$work/err" ] || fail "non-root, nothing missing: printed $(cat "$work/out" "$work/err")"
+[ -s "$work/out" ] || [ -s "$work/err" ] && fail "non-root, nothing missing: printed $(cat "$work/out" "$work/err")"
 [ ! -s "$work/calls" ] || fail "non-root, nothing missing: ran $(cat "$work/calls")"
 
 # Not root, two missing: status 1 and the exact line with just those two; nothing run.

@@ -7,7 +7,7 @@
 # stands for the path the generator must write to. With --update the files are rewritten
 # instead of compared.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 
 update=0
 [ "${1:-}" = "--update" ] && update=1
@@ -18,7 +18,8 @@ status=0
 generated() {
     local file=$1
     shift
-    local out="$scratch/$(echo "$file" | tr / _)"
+    local out
+    out="$scratch/$(echo "$file" | tr / _)"
     local args=()
     local a
     for a in "$@"; do
