@@ -189,7 +189,9 @@ void DataFile::Fail(int rc) const {
         FailRead("数据表 “" + message.substr(kNoTable.size()) + "” 不存在");
     }
     if (StartsWith(message, kNoColumn)) {
-        FailRead("字段 “" + message.substr(kNoColumn.size()) + "” 不存在");
+        // "h.pzbj": the column without the table's alias.
+        const std::string column = message.substr(kNoColumn.size());
+        FailRead("字段 “" + column.substr(column.find('.') + 1) + "” 不存在");
     }
     FailRead("SQLite 错误：" + message);
 }
@@ -254,6 +256,10 @@ std::string FieldName(sqlite3_stmt* statement, int column) {
 }
 
 }  // namespace
+
+bool Statement::IsNull(int column) const {
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
 
 std::int64_t Statement::Integer(int column) const {
     if (sqlite3_column_type(statement_, column) != SQLITE_INTEGER) {

@@ -64,6 +64,7 @@ class Statement {
     // valid UTF-8 without NUL characters; anything else throws DataError naming the file and
     // the column.
     std::string Text(int column) const;
+    bool IsNull(int column) const;
     // The value of an integer column of the current row; anything else throws DataError.
     std::int64_t Integer(int column) const;
 

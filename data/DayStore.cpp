@@ -11,9 +11,9 @@ namespace {
 using std::chrono::sys_days;
 using std::chrono::year_month_day;
 
-DayRow ReadRow(const detail::Statement& statement) {
+// The row whose columns start at `column` (format::kDayColumns, checksum last).
+DayRow ReadRow(const detail::Statement& statement, int column = 0) {
     DayRow row;
-    int column = 0;
     for (std::string* value : {&row.date, &row.overview, &row.suici, &row.tszf, &row.wuhang,
                                &row.cong, &row.pzbj, &row.jsyq, &row.yi, &row.xsyq, &row.ji}) {
         *value = statement.Text(column++);
@@ -32,12 +32,13 @@ struct Coverage {
     year_month_day last;
 };
 
-Coverage ReadCoverage(detail::DataFile& file) {
-    detail::Statement statement(file, "SELECT " + std::string(format::kContentsColumns) +
-                                          " FROM contents WHERE tbl = 'huangdao'");
-    if (!statement.Step()) {
-        file.FailRead("缺少数据表 huangdao 的目录记录，文件已损坏");
-    }
+// Reads the contents row (format::kContentsColumns) of the statement's current row.
+[[noreturn]] void FailNoContents(detail::DataFile& file) {
+    file.FailRead("缺少数据表 huangdao 的目录记录，文件已损坏");
+}
+
+Coverage ReadCoverage(const detail::Statement& statement) {
+    detail::DataFile& file = statement.File();
     const std::string first = statement.Text(1);
     const std::string last = statement.Text(2);
     const std::int64_t count = statement.Integer(3);
@@ -67,19 +68,34 @@ DayStore::DayStore(std::string connection) : connection_(std::move(connection)) 
 
 std::optional<DayRow> DayStore::Day(year_month_day date) const {
     detail::DataFile file(connection_);
-    // Prepared first, so that a missing column is named before anything else is read.
-    detail::Statement statement(file, DaySelect("gn = ?1"));
+    // One statement reads the contents row and the day's row (null when the table lacks it):
+    // one consistent read, and a missing column is named before anything is read.
+    static const std::string sql = [] {
+        std::string text = "SELECT c.tbl, c.first, c.last, c.count, c.checksum";
+        std::string_view columns = format::kDayColumns;
+        while (!columns.empty()) {
+            const auto comma = columns.find(',');
+            text += ", h." + std::string(columns.substr(0, comma));
+            columns =
+                comma == std::string_view::npos ? std::string_view{} : columns.substr(comma + 2);
+        }
+        return text +
+               " FROM contents AS c LEFT JOIN huangdao AS h ON h.gn = ?1 WHERE c.tbl = 'huangdao'";
+    }();
+    detail::Statement statement(file, sql);
     const std::string key = text::FormatIsoDate(date);
     statement.Bind(1, key);
-    detail::ReadTransaction transaction(file);
-    const Coverage coverage = ReadCoverage(file);
     if (!statement.Step()) {
+        FailNoContents(file);
+    }
+    const Coverage coverage = ReadCoverage(statement);
+    if (statement.IsNull(5)) {
         if (Covers(coverage, date)) {
             file.FailRead("缺少 " + key + " 的记录，文件已损坏");
         }
         return std::nullopt;
     }
-    DayRow row = ReadRow(statement);
+    DayRow row = ReadRow(statement, 5);
     if (row.date != key || !Covers(coverage, date)) {
         file.FailRead("记录 " + row.date + " 不应出现在这里，文件已损坏");
     }
@@ -93,7 +109,12 @@ void DayStore::Range(year_month_day from, year_month_day to,
     statement.Bind(1, text::FormatIsoDate(from));
     statement.Bind(2, text::FormatIsoDate(to));
     detail::ReadTransaction transaction(file);
-    const Coverage coverage = ReadCoverage(file);
+    detail::Statement contents(file, "SELECT " + std::string(format::kContentsColumns) +
+                                         " FROM contents WHERE tbl = 'huangdao'");
+    if (!contents.Step()) {
+        FailNoContents(file);
+    }
+    const Coverage coverage = ReadCoverage(contents);
     if (sys_days(to) < sys_days(from)) {
         return;
     }
