@@ -52,13 +52,12 @@ void WriteDays(const QString& dir, year_month_day first, year_month_day last,
                                  last, row);
 }
 
-// Writes a VeyoBirth.dll with the given table definition and rows into dir, as a file of
-// another layout would be.
-void MakeDb(const QString& dir, const QString& create, const QString& inserts) {
+// Runs statements on the VeyoBirth.dll in dir behind the program's back.
+void AlterDb(const QString& dir, const QString& statements) {
     sqlite3* db = nullptr;
     const QByteArray path = (dir + QStringLiteral("/VeyoBirth.dll")).toUtf8();
     QCOMPARE(sqlite3_open(path.constData(), &db), SQLITE_OK);
-    const QByteArray sql = (create + QLatin1Char(';') + inserts).toUtf8();
+    const QByteArray sql = statements.toUtf8();
     char* error = nullptr;
     const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error);
     const QString message = error ? QString::fromUtf8(error) : QString();
@@ -283,13 +282,7 @@ class AlmanacUiTest : public QObject {
         const QString label = Find<QLabel>(w, "Label1")->text();
         const QString memo = Find<QPlainTextEdit>(w, "Memo1")->toPlainText();
         QCOMPARE(label, QStringLiteral("2024-01-05  农历冬月廿四"));
-        QVERIFY(QFile::remove(broken.path() + "/VeyoBirth.dll"));
-        MakeDb(
-            broken.path(),
-            "create table huangdao(gn text, nn text, suici text, tszf text, wuhang text, "
-            "cong text, jsyq text, yi text, xsyq text, ji text)",
-            "insert into huangdao values('2024-01-05','农历冬月廿四','a','b','c','d','e','f','g',"
-            "'h')");
+        AlterDb(broken.path(), "alter table huangdao drop column pzbj");
         seams_.clear();
         Find<QPushButton>(w, "RzBitBtn1")->click();
         QCOMPARE(seams_.errors.size(), 1);
