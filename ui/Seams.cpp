@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace kelvara::ui {
@@ -73,6 +74,27 @@ QDate Today() {
         return *g_recorder->today;
     }
     return QDate::currentDate();
+}
+
+bool AskQuestion(const QString& text) {
+    if (g_recorder) {
+        g_recorder->questions << text;
+        g_recorder->sequence << QStringLiteral("question: ") + text;
+        return g_recorder->answer;
+    }
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), text,
+                    QMessageBox::Yes | QMessageBox::No, DialogParent());
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString AskSaveFileName(const QString& caption, const QString& suggested, const QString& filter) {
+    if (g_recorder) {
+        g_recorder->save_dialogs << caption;
+        g_recorder->sequence << QStringLiteral("save: ") + caption;
+        return g_recorder->save_path;
+    }
+    return QFileDialog::getSaveFileName(DialogParent(), caption, suggested, filter);
 }
 
 void RequestQuit() {

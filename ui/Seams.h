@@ -26,6 +26,14 @@ void OpenAddress(const QUrl& url);
 // a test fixed in the installed recorder.
 QDate Today();
 
+// Asks a yes/no question in a modal box (caption "提示", Yes and No, No the default); true for
+// Yes.
+bool AskQuestion(const QString& text);
+
+// The save dialog: the chosen path, or "" when the user cancels. `suggested` is the path it
+// opens on, `filter` in Qt's notation ("iCalendar 文件 (*.ics)").
+QString AskSaveFileName(const QString& caption, const QString& suggested, const QString& filter);
+
 // Tells the application to terminate: the event loop ends once the current event is handled.
 void RequestQuit();
 
@@ -59,22 +67,30 @@ struct SeamRecorder {
     QStringList errors;
     QList<QUrl> addresses;
     int quit_requests = 0;
+    QStringList questions;
+    QStringList save_dialogs;  // their captions
     // When set, Today() gives this date instead of the clock's (not recorded in `sequence`).
     std::optional<QDate> today;
-    // Everything above in the order it happened: "notice: …", "error: …", "open: …", "quit".
+    // Everything above in the order it happened: "notice: …", "error: …", "open: …", "quit",
+    // "question: …", "save: …".
     QStringList sequence;
+    // The answers the recorder gives: to questions, and the save dialog's path ("" cancels).
+    bool answer = true;
+    QString save_path;
     void clear() {
         notices.clear();
         errors.clear();
         addresses.clear();
         quit_requests = 0;
+        questions.clear();
+        save_dialogs.clear();
         sequence.clear();
         today.reset();
     }
 };
 
-// Installs a recorder: boxes and addresses are recorded instead of shown or opened, and the
-// clock reads the recorder's date when it has one.
+// Installs a recorder: boxes, dialogs and addresses are recorded instead of shown or opened,
+// and the clock reads the recorder's date when it has one.
 // nullptr restores the real behaviour.
 void SetSeamRecorder(SeamRecorder* recorder);
 

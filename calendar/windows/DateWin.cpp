@@ -3,13 +3,18 @@
 #include <QDate>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 
+#include "calendar/windows/AnniversaryWin.h"
 #include "calendar/windows/SpinButton.h"
 #include "ui/Fonts.h"
 #include "ui/Seams.h"
@@ -48,6 +53,7 @@ using kelvara::ui::MakeFont;
 constexpr int kColumnStep = 42;
 constexpr int kRowStep = 32;
 constexpr int kDayNumberPixels = 15;  // 11 points at 96 dpi
+constexpr int kMarkSize = 5;
 
 const QColor kDayNumberColour(0, 0, 0);
 const QColor kDayNameColour(0, 64, 0);
@@ -147,6 +153,16 @@ void TFRM_Date::CreateDayCells() {
         lunar->installEventFilter(this);
         day_cells_[i] = day;
         lunar_cells_[i] = lunar;
+
+        // The anniversary dot: in the gap left of the cell, level with the lunar text's foot.
+        auto* mark = new QLabel(this);
+        mark->setObjectName(QStringLiteral("AnniversaryMark%1").arg(i + 1));
+        mark->setFixedSize(kMarkSize, kMarkSize);
+        mark->setStyleSheet(QStringLiteral("background: #d0006f; border-radius: 2px;"));
+        mark->move(day->x() - kMarkSize, lunar->y() + lunar->height() - kMarkSize);
+        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        mark->hide();
+        marks_[i] = mark;
     }
 }
 
@@ -163,6 +179,16 @@ void TFRM_Date::ShowMonth(DateCn::Date date) {
     ui_->Label17->setText(month_text);
     ui_->Label16->setText(month_text);
     ui_->Label21->setText(QString::fromStdString(DateCn::ZodiacName(date)));
+
+    shown_month_ = date;
+    // The anniversaries of the shown month, by day of month.
+    std::array<QStringList, 32> names_on_day;
+    for (const DateCn::DatedEntry& d : DateCn::OccurrencesInYear(anniversaries_, y)) {
+        if (static_cast<unsigned>(d.date.month()) == m) {
+            names_on_day[static_cast<unsigned>(d.date.day())]
+                << QString::fromStdString(d.entry->name);
+        }
+    }
 
     const QFont day_font = MakeFont(Face::ArialBlack, kDayNumberPixels);
     // Every cell starts hidden and is shown once filled. Visibility is applied at the end, so
@@ -194,6 +220,12 @@ void TFRM_Date::ShowMonth(DateCn::Date date) {
             const DateCn::CellText cell_text = DateCn::CalendarCellText(this_day);
             lunar_label->setText(QString::fromStdString(cell_text.text));
             SetTextColour(lunar_label, ColourOf(cell_text.kind));
+            const QStringList& names = names_on_day[static_cast<std::size_t>(d)];
+            const QString tip =
+                names.isEmpty() ? QString() : QStringLiteral("纪念日：") + names.join(QStringLiteral("、"));
+            day_label->setToolTip(tip);
+            lunar_label->setToolTip(tip);
+            marks_[cell]->setVisible(!names.isEmpty());
 
             if (static_cast<unsigned>(d) == selected) {
                 MoveSelection(day_label);
@@ -207,7 +239,32 @@ void TFRM_Date::ShowMonth(DateCn::Date date) {
     for (std::size_t i = 0; i < kCellCount; ++i) {
         day_cells_[i]->setVisible(filled[i]);
         lunar_cells_[i]->setVisible(filled[i]);
+        if (!filled[i]) {
+            marks_[i]->hide();
+        }
     }
+}
+
+void TFRM_Date::DayContextMenu(QLabel* label, const QPoint& global_pos) {
+    const int day = label->property("tag").toInt();
+    if (day < 1) {
+        return;
+    }
+    const DateCn::Date date = DateCn::ClampedDate(static_cast<int>(shown_month_.year()),
+                                                  static_cast<int>(unsigned{shown_month_.month()}),
+                                                  day);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("DayMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* add = menu->addAction(QStringLiteral("添加纪念日"));
+    connect(add, &QAction::triggered, this, [this, date] {
+        // The calendar goes first; the anniversaries window opens from the event loop.
+        close();
+        QTimer::singleShot(0, QCoreApplication::instance(), [date] {
+            kelvara::ui::Guarded([date] { kelvara::calendar::OpenAnniversaryWindow(date); });
+        });
+    });
+    menu->popup(global_pos);
 }
 
 void TFRM_Date::StoreSelectedDate() {
@@ -221,6 +278,8 @@ void TFRM_Date::MoveSelection(const QLabel* day_label) {
 void TFRM_Date::FormCreate() {
     CreateDayCells();
     selected_date_ = kelvara::calendar::CalendarToday();
+    // A file that cannot be read shows no marks here; the anniversaries window reports it.
+    anniversaries_ = kelvara::calendar::LoadAnniversaries();
 }
 
 void TFRM_Date::FormShow() {
@@ -309,6 +368,11 @@ bool TFRM_Date::eventFilter(QObject* watched, QEvent* event) {
     const bool is_day = std::find(day_cells_.begin(), day_cells_.end(), label) != day_cells_.end();
     const bool is_lunar =
         !is_day && std::find(lunar_cells_.begin(), lunar_cells_.end(), label) != lunar_cells_.end();
+    if (event->type() == QEvent::ContextMenu && (is_day || is_lunar)) {
+        const auto* menu_event = static_cast<QContextMenuEvent*>(event);
+        kelvara::ui::Guarded([&] { DayContextMenu(label, menu_event->globalPos()); });
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (is_day) {

@@ -1,6 +1,8 @@
 #pragma once
 // The perpetual calendar window: one Gregorian month as a seven-column grid with the lunar
-// text of every day, spin buttons for year and month, and "今天".
+// text of every day, spin buttons for year and month, and "今天". Days with one of the user's
+// anniversaries carry a dot in their bottom-left corner and the names in their tooltip; a
+// day's context menu adds an anniversary on it.
 #include <QDialog>
 #include <QPointer>
 
@@ -8,7 +10,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "calendar/Anniversary.h"
 #include "calendar/DateCn.h"
 
 class QLabel;
@@ -36,6 +40,11 @@ class TFRM_Date : public QDialog {
 
     const std::array<QLabel*, kCellCount>& DayCells() const { return day_cells_; }
     const std::array<QLabel*, kCellCount>& LunarCells() const { return lunar_cells_; }
+    const std::array<QLabel*, kCellCount>& AnniversaryMarks() const { return marks_; }
+
+    // The context menu of a day cell: "添加纪念日" closes the calendar and opens the
+    // anniversaries window on a new entry for that day. Shown without blocking.
+    void DayContextMenu(QLabel* label, const QPoint& global_pos);
 
     // Event handlers.
     void FormCreate();
@@ -64,6 +73,9 @@ class TFRM_Date : public QDialog {
     std::unique_ptr<Ui::FRM_Date> ui_;
     std::array<QLabel*, kCellCount> day_cells_{};
     std::array<QLabel*, kCellCount> lunar_cells_{};
+    std::array<QLabel*, kCellCount> marks_{};
+    std::vector<DateCn::Anniversary> anniversaries_;
+    DateCn::Date shown_month_{};
     DateCn::Date selected_date_{};
     // Loaded from SelectedDate on show; the spin buttons set the year and month, a day click
     // the day. The day may exceed a short month's length and is clamped when shown.

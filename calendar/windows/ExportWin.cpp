@@ -1,0 +1,82 @@
+#include "calendar/windows/ExportWin.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QSaveFile>
+
+#include <string>
+#include <vector>
+
+#include "calendar/IcsExport.h"
+#include "calendar/windows/AnniversaryWin.h"
+#include "calendar/windows/DateWin.h"
+#include "ui/Seams.h"
+#include "ui_ExportWin.h"
+
+QPointer<TFrmExport> FrmExport;
+
+TFrmExport::TFrmExport(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::FrmExport>()) {
+    ui_->setupUi(this);
+    const int this_year = static_cast<int>(kelvara::calendar::CalendarToday().year());
+    for (QSpinBox* box : {ui_->FromYearBox, ui_->ToYearBox}) {
+        box->setRange(DateCn::kFirstYear, DateCn::kLastYear);
+    }
+    ui_->FromYearBox->setValue(this_year);
+    ui_->ToYearBox->setValue(std::min(this_year + 9, DateCn::kLastYear));
+    connect(ui_->ExportButton, &QPushButton::clicked, this,
+            [this] { kelvara::ui::Guarded([this] { ExportButtonClick(); }); });
+    connect(ui_->CloseButton, &QPushButton::clicked, this, &QDialog::close);
+}
+
+TFrmExport::~TFrmExport() = default;
+
+void TFrmExport::ExportButtonClick() {
+    DateCn::IcsOptions o;
+    o.from_year = ui_->FromYearBox->value();
+    o.to_year = ui_->ToYearBox->value();
+    o.festivals = ui_->FestivalsBox->isChecked();
+    o.terms = ui_->TermsBox->isChecked();
+    o.holidays = ui_->HolidaysBox->isChecked();
+    o.anniversaries = ui_->AnniversariesBox->isChecked();
+    if (o.from_year > o.to_year) {
+        ShowNotice(QStringLiteral("起始年份不能晚于结束年份。"));
+        return;
+    }
+    if (!o.festivals && !o.terms && !o.holidays && !o.anniversaries) {
+        ShowNotice(QStringLiteral("请至少选择一项内容。"));
+        return;
+    }
+    std::vector<DateCn::Anniversary> entries;
+    if (o.anniversaries) {
+        std::string error;
+        entries = kelvara::calendar::LoadAnniversaries(&error);
+        if (!error.empty()) {
+            kelvara::ui::ReportError(QString::fromStdString(error));
+            return;
+        }
+    }
+    const std::string text = DateCn::ExportIcs(o, entries);
+
+    const QString suggested = QDir::home().filePath(
+        QStringLiteral("kelvara-%1-%2.ics").arg(o.from_year).arg(o.to_year));
+    const QString path = kelvara::ui::AskSaveFileName(QStringLiteral("导出日历"), suggested,
+                                                      QStringLiteral("iCalendar 文件 (*.ics)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    // Written beside the target and renamed over it: a failed write leaves no half file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()) ||
+        !file.commit()) {
+        kelvara::ui::ReportError(QStringLiteral("无法写入 %1：%2").arg(path, file.errorString()));
+        return;
+    }
+    std::size_t events = 0;
+    for (std::size_t at = text.find("BEGIN:VEVENT"); at != std::string::npos;
+         at = text.find("BEGIN:VEVENT", at + 1)) {
+        ++events;
+    }
+    ShowNotice(QStringLiteral("已导出 %1 个日子到 %2。").arg(events).arg(path));
+}
