@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QStringList>
 
+#include <chrono>
 #include <initializer_list>
 #include <string>
 
@@ -16,7 +18,9 @@
 #include "app/MakerInfo.h"
 #include "app/Uabout.h"
 #include "app/Unt_servers.h"
+#include "calendar/windows/AnniversaryWin.h"
 #include "calendar/windows/DateWin.h"
+#include "calendar/windows/ExportWin.h"
 #include "divination/windows/FrmQQhm.h"
 #include "divination/windows/FrmWangming.h"
 #include "divination/windows/Frm_SJcs.h"
@@ -71,6 +75,8 @@ TFrmmain::TFrmmain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
                       .arg(kelvara::maker::ProductName(), kelvara::maker::MakerName(),
                            kelvara::maker::Telephone(), kelvara::maker::QqNumber()));
     ui->RzStatusBar1->addWidget(pane, 1);
+
+    ShowComingAnniversaries();
 
     ui->RzPageControl1->setCurrentIndex(0);
     BindHandlers();
@@ -135,6 +141,8 @@ void TFrmmain::BindHandlers() {
     KELVARA_BIND(dxBarButton82Click, ui->RzButton74, ui->dxBarButton82);
     KELVARA_BIND(dxBarButton39Click, ui->RzButton75, ui->dxBarButton39);
     KELVARA_BIND(dxBarButton43Click, ui->RzButton76, ui->dxBarButton43);
+    KELVARA_BIND(ActAnniversariesClick, ui->ActAnniversaries);
+    KELVARA_BIND(ActExportCalendarClick, ui->ActExportCalendar);
     KELVARA_BIND(dxBarButton5Click, ui->dxBarButton5);
     KELVARA_BIND(dxBarButton171Click, ui->dxBarButton171);
     KELVARA_BIND(dxBarButton55Click, ui->dxBarButton100);
@@ -280,6 +288,37 @@ void TFrmmain::dxBarButton82Click(QObject* /*Sender*/) {
 }
 void TFrmmain::dxBarButton43Click(QObject* /*Sender*/) {
     kelvara::ui::ShowOneInstanceModal(FRM_Date);
+}
+
+void TFrmmain::ActAnniversariesClick(QObject* /*Sender*/) {
+    kelvara::calendar::OpenAnniversaryWindow();
+}
+
+void TFrmmain::ActExportCalendarClick(QObject* /*Sender*/) {
+    kelvara::ui::ShowOneInstanceModal(FrmExport);
+}
+
+void TFrmmain::ShowComingAnniversaries() {
+    const DateCn::Date today = kelvara::calendar::CalendarToday();
+    const std::vector<DateCn::Anniversary> entries = kelvara::calendar::LoadAnniversaries();
+    const std::vector<DateCn::DatedEntry> coming = DateCn::ComingAnniversaries(entries, today, 7);
+    if (coming.empty()) {
+        return;
+    }
+    QStringList items;
+    for (const DateCn::DatedEntry& d : coming) {
+        const auto days = (std::chrono::sys_days{d.date} - std::chrono::sys_days{today}).count();
+        const QString when = days == 0   ? QStringLiteral("今天")
+                             : days == 1 ? QStringLiteral("明天")
+                                         : QStringLiteral("%1月%2日")
+                                               .arg(static_cast<unsigned>(d.date.month()))
+                                               .arg(static_cast<unsigned>(d.date.day()));
+        items << when + QLatin1Char(' ') + QString::fromStdString(d.entry->name);
+    }
+    auto* pane = new QLabel(this);
+    pane->setObjectName(QStringLiteral("AnniversaryPane"));
+    pane->setText(QStringLiteral("近期纪念日：") + items.join(QStringLiteral("，")));
+    ui->RzStatusBar1->addPermanentWidget(pane);
 }
 
 void TFrmmain::dxBarButton39Click(QObject* /*Sender*/) {

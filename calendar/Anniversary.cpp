@@ -201,4 +201,20 @@ std::vector<DatedEntry> OccurrencesInYear(const std::vector<Anniversary>& entrie
     return result;
 }
 
+std::vector<DatedEntry> ComingAnniversaries(const std::vector<Anniversary>& entries, Date today,
+                                            int days) {
+    const sys_days first{today};
+    const sys_days last = first + std::chrono::days{days};
+    std::vector<DatedEntry> result;
+    for (int year = static_cast<int>(today.year()); year <= static_cast<int>(Date{last}.year());
+         ++year) {
+        for (const DatedEntry& d : OccurrencesInYear(entries, year)) {
+            if (sys_days{d.date} >= first && sys_days{d.date} <= last) {
+                result.push_back(d);
+            }
+        }
+    }
+    return result;
+}
+
 }  // namespace DateCn

@@ -74,4 +74,8 @@ struct DatedEntry {
 };
 std::vector<DatedEntry> OccurrencesInYear(const std::vector<Anniversary>& entries, int year);
 
+// The occurrences from `today` through the `days` days after it, in date order.
+std::vector<DatedEntry> ComingAnniversaries(const std::vector<Anniversary>& entries, Date today,
+                                            int days);
+
 }  // namespace DateCn

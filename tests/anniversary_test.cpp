@@ -140,6 +140,14 @@ TEST(Anniversary, NextOccurrenceText) {
     // Past this year's, the next is next year's; a first year far ahead is waited for.
     EXPECT_EQ(NextOccurrenceText(mid_autumn, D(2027, 9, 16)), "还有 383 天：2028-10-03 星期二");
     EXPECT_EQ(NextOccurrenceText(Solar("未来", 1, 1), D(kLastYear, 12, 31)), "");
+    // The coming week across the turn of the year: 腊月初五 of lunar 2022 and 2023-01-01.
+    const std::vector<Anniversary> entries = {Lunar("腊月初五", 12, 5), Solar("元旦", 1, 1),
+                                              Solar("远", 2, 1)};
+    std::vector<std::string> coming;
+    for (const DatedEntry& d : ComingAnniversaries(entries, D(2022, 12, 27), 7)) {
+        coming.push_back(Iso(d.date) + " " + d.entry->name);
+    }
+    EXPECT_EQ(coming, (std::vector<std::string>{"2022-12-27 腊月初五", "2023-01-01 元旦"}));
     Anniversary later = Solar("以后", 3, 1);
     later.first_year = 2040;
     EXPECT_EQ(NextOccurrence(later, D(2026, 5, 1))->date, D(2040, 3, 1));

@@ -32,7 +32,9 @@
 #include "app/Uabout.h"
 #include "app/Unt_Main.h"
 #include "app/Unt_servers.h"
+#include "calendar/windows/AnniversaryWin.h"
 #include "calendar/windows/DateWin.h"
+#include "calendar/windows/ExportWin.h"
 #include "divination/windows/FrmQQhm.h"
 #include "divination/windows/FrmWangming.h"
 #include "divination/windows/Frm_SJcs.h"
@@ -153,6 +155,9 @@ const std::vector<std::pair<QString, QStringList>> kMenus = {
          QStringLiteral("-"),
          QStringLiteral("生男生女|dxBarButton39Click"),
          QStringLiteral("万年历法|dxBarButton43Click"),
+         QStringLiteral("-"),
+         QStringLiteral("纪念日|ActAnniversariesClick"),
+         QStringLiteral("导出日历|ActExportCalendarClick"),
      }},
     {QStringLiteral("服务(&F)"),
      {
@@ -687,6 +692,12 @@ class AppShellTest : public QObject {
         QTest::newRow("perpetual calendar")
             << tools << QStringLiteral("万年历法")
             << std::function<QWidget*()>([] { return FRM_Date.data(); });
+        QTest::newRow("anniversaries")
+            << tools << QStringLiteral("纪念日")
+            << std::function<QWidget*()>([] { return FrmAnniversary.data(); });
+        QTest::newRow("calendar export")
+            << tools << QStringLiteral("导出日历")
+            << std::function<QWidget*()>([] { return FrmExport.data(); });
         QTest::newRow("boy or girl") << tools << QStringLiteral("生男生女")
                                      << std::function<QWidget*()>([] { return Frm_NanNv.data(); });
         QTest::newRow("customer service")

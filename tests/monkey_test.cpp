@@ -29,6 +29,7 @@
 #include <thread>
 
 #include "app/Unt_Main.h"
+#include "data/AnniversaryStore.h"
 #include "data/ConnectionStrings.h"
 #include "ui/Seams.h"
 
@@ -350,11 +351,25 @@ class MonkeyTest : public QObject {
         // Every window of the command table was reached.
         for (const char* name :
              {"TFRM_Date", "TFrm_SJcs", "TFrmQQhm", "TFrm_onther", "TFrmWangming", "TFormHuangdao",
-              "TFrmJiDay", "TFrmJihunDay", "TFormOnther", "TFrm_servers", "TAbout", "TFrm_NanNv"}) {
+              "TFrmJiDay", "TFrmJihunDay", "TFormOnther", "TFrm_servers", "TAbout", "TFrm_NanNv",
+              "TFrmAnniversary", "TFrmExport"}) {
             QVERIFY2(classes.contains(QString::fromLatin1(name)), name);
         }
         QCOMPARE(Snapshot(program_dir), program_before);
-        QCOMPARE(Snapshot(home), home_before);
+        // The one file a command may write: the anniversaries a random "保存" stored, the
+        // user's own data; it must be whole and readable.
+        const QString own = home + QStringLiteral("/.local/share");
+        const auto others = [&](QStringList entries) {
+            entries.removeIf([&](const QString& entry) {
+                const QString path = entry.section(QLatin1Char(' '), 0, 0);
+                return path == home + QStringLiteral("/.local") || path == own ||
+                       path.startsWith(own + QStringLiteral("/kelvara"));
+            });
+            return entries;
+        };
+        QCOMPARE(others(Snapshot(home)), others(home_before));
+        QVERIFY_THROWS_NO_EXCEPTION(
+            kelvara::data::AnniversaryStore(kelvara::data::DefaultAnniversaryPath()).List());
         delete main;
     }
 

@@ -13,7 +13,11 @@
 #include "text/Trim.h"
 #include "ui/Seams.h"
 #include "ui/WindowPatterns.h"
+// The generated form names its root after the window's global reference.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 #include "ui_AnniversaryWin.h"
+#pragma GCC diagnostic pop
 
 QPointer<TFrmAnniversary> FrmAnniversary;
 
@@ -47,8 +51,9 @@ QString Q(std::string_view text) {
 TFrmAnniversary::TFrmAnniversary(QWidget* parent, std::optional<DateCn::Date> new_on)
     : QDialog(parent), ui_(std::make_unique<Ui::FrmAnniversary>()), new_on_(new_on) {
     ui_->setupUi(this);
-    ui_->EntryList->setColumnWidth(0, 110);
-    ui_->EntryList->setColumnWidth(1, 52);
+    ui_->EntryList->setMinimumWidth(480);
+    ui_->EntryList->setColumnWidth(0, 100);
+    ui_->EntryList->setColumnWidth(1, 50);
     ui_->EntryList->setColumnWidth(2, 110);
     ui_->EditBox->setMinimumWidth(260);
 
@@ -118,9 +123,9 @@ void TFrmAnniversary::Reload(std::int64_t select_id) {
             kelvara::ui::ReportError(Q(e.what()));
         }
     }
-    for (QWidget* w : {static_cast<QWidget*>(ui_->SaveButton),
-                       static_cast<QWidget*>(ui_->DeleteButton),
-                       static_cast<QWidget*>(ui_->NewButton), static_cast<QWidget*>(ui_->EditBox)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(ui_->SaveButton), static_cast<QWidget*>(ui_->DeleteButton),
+          static_cast<QWidget*>(ui_->NewButton), static_cast<QWidget*>(ui_->EditBox)}) {
         w->setEnabled(usable_);
     }
     const QSignalBlocker blocker(ui_->EntryList);
@@ -190,7 +195,8 @@ DateCn::Anniversary TFrmAnniversary::EditedEntry() const {
     DateCn::Anniversary e;
     e.id = editing_id_;
     const QByteArray name = ui_->NameEdit->text().toUtf8();
-    e.name = kelvara::text::Trim(std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
+    e.name = kelvara::text::Trim(
+        std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
     e.kind = static_cast<DateCn::AnniversaryKind>(std::max(0, ui_->KindBox->currentIndex()));
     e.lunar = ui_->LunarRadio->isChecked();
     e.leap = e.lunar && ui_->LeapBox->isChecked();
@@ -209,8 +215,7 @@ void TFrmAnniversary::UpdateNextText() {
     if (e.name.empty()) {
         e.name = "-";  // the date alone decides the next occurrence
     }
-    const std::string next =
-        DateCn::NextOccurrenceText(e, kelvara::calendar::CalendarToday());
+    const std::string next = DateCn::NextOccurrenceText(e, kelvara::calendar::CalendarToday());
     ui_->NextLabel->setText(next.empty() ? QString() : QStringLiteral("下次：") + Q(next));
 }
 

@@ -1,10 +1,10 @@
 #include "calendar/windows/DateWin.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDate>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -221,8 +221,9 @@ void TFRM_Date::ShowMonth(DateCn::Date date) {
             lunar_label->setText(QString::fromStdString(cell_text.text));
             SetTextColour(lunar_label, ColourOf(cell_text.kind));
             const QStringList& names = names_on_day[static_cast<std::size_t>(d)];
-            const QString tip =
-                names.isEmpty() ? QString() : QStringLiteral("纪念日：") + names.join(QStringLiteral("、"));
+            const QString tip = names.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral("纪念日：") + names.join(QStringLiteral("、"));
             day_label->setToolTip(tip);
             lunar_label->setToolTip(tip);
             marks_[cell]->setVisible(!names.isEmpty());
@@ -250,9 +251,9 @@ void TFRM_Date::DayContextMenu(QLabel* label, const QPoint& global_pos) {
     if (day < 1) {
         return;
     }
-    const DateCn::Date date = DateCn::ClampedDate(static_cast<int>(shown_month_.year()),
-                                                  static_cast<int>(unsigned{shown_month_.month()}),
-                                                  day);
+    const DateCn::Date date =
+        DateCn::ClampedDate(static_cast<int>(shown_month_.year()),
+                            static_cast<int>(unsigned{shown_month_.month()}), day);
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("DayMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);

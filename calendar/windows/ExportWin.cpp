@@ -11,7 +11,11 @@
 #include "calendar/windows/AnniversaryWin.h"
 #include "calendar/windows/DateWin.h"
 #include "ui/Seams.h"
+// The generated form names its root after the window's global reference.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 #include "ui_ExportWin.h"
+#pragma GCC diagnostic pop
 
 QPointer<TFrmExport> FrmExport;
 
@@ -57,8 +61,8 @@ void TFrmExport::ExportButtonClick() {
     }
     const std::string text = DateCn::ExportIcs(o, entries);
 
-    const QString suggested = QDir::home().filePath(
-        QStringLiteral("kelvara-%1-%2.ics").arg(o.from_year).arg(o.to_year));
+    const QString suggested =
+        QDir::home().filePath(QStringLiteral("kelvara-%1-%2.ics").arg(o.from_year).arg(o.to_year));
     const QString path = kelvara::ui::AskSaveFileName(QStringLiteral("导出日历"), suggested,
                                                       QStringLiteral("iCalendar 文件 (*.ics)"));
     if (path.isEmpty()) {
