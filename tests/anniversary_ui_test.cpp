@@ -29,11 +29,6 @@
 
 namespace {
 
-DateCn::Date D(int y, int m, int d) {
-    return DateCn::Date{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(m)},
-                        std::chrono::day{static_cast<unsigned>(d)}};
-}
-
 DateCn::Anniversary Entry(const char* name, bool lunar, int month, int day) {
     DateCn::Anniversary e;
     e.name = name;
@@ -91,10 +86,9 @@ class AnniversaryUiTest : public QObject {
         seams_.answer = true;
         seams_.save_path.clear();
         QFile::remove(DbPath());
-        kelvara::calendar::SetTodayForTesting(D(2027, 9, 3));
+        seams_.today = QDate(2027, 9, 3);
     }
     void cleanupTestCase() {
-        kelvara::calendar::SetTodayForTesting(std::nullopt);
         kelvara::ui::SetSeamRecorder(nullptr);
     }
 
@@ -264,7 +258,7 @@ class AnniversaryUiTest : public QObject {
     }
 
     void statusBarNamesTheComingWeek() {
-        kelvara::calendar::SetTodayForTesting(D(2027, 9, 10));
+        seams_.today = QDate(2027, 9, 10);
         Store().Add(Entry("妈妈生日", true, 8, 15));  // 2027-09-15
         Store().Add(Entry("今天的", false, 9, 10));
         Store().Add(Entry("八天后", false, 9, 18));
