@@ -184,7 +184,7 @@ TEST(Anniversary, Validation) {
 
 // --- the data file ---
 
-class StoreTest : public ::testing::Test {
+class AnniversaryStoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
@@ -207,14 +207,14 @@ class StoreTest : public ::testing::Test {
     std::string path_;
 };
 
-TEST_F(StoreTest, ListingWithoutAFileCreatesNothing) {
+TEST_F(AnniversaryStoreTest, ListingWithoutAFileCreatesNothing) {
     kelvara::data::AnniversaryStore store(path_);
     EXPECT_TRUE(store.List().empty());
     EXPECT_FALSE(store.Remove(1));
     EXPECT_FALSE(fs::exists(dir_ / "data"));
 }
 
-TEST_F(StoreTest, AddUpdateRemove) {
+TEST_F(AnniversaryStoreTest, AddUpdateRemove) {
     kelvara::data::AnniversaryStore store(path_);
     Anniversary a = Lunar("妈妈生日", 8, 15, false, 1960);
     a.kind = AnniversaryKind::Birthday;
@@ -249,7 +249,7 @@ TEST_F(StoreTest, AddUpdateRemove) {
     (void)id2;
 }
 
-TEST_F(StoreTest, ForeignOrDamagedFilesAreReportedAndLeftAlone) {
+TEST_F(AnniversaryStoreTest, ForeignOrDamagedFilesAreReportedAndLeftAlone) {
     fs::create_directories(fs::path(path_).parent_path());
     const auto expect_untouched = [&](const char* what) {
         const std::string before = Read(path_);
@@ -301,7 +301,7 @@ TEST_F(StoreTest, ForeignOrDamagedFilesAreReportedAndLeftAlone) {
 // Two writers add entries in a loop (with a short pause, as people do, so that neither starves
 // the other) while the test kills both; the file must come back whole, with every entry each
 // writer finished, numbered without gaps.
-TEST_F(StoreTest, SurvivesAKillDuringWritesByTwoProcesses) {
+TEST_F(AnniversaryStoreTest, SurvivesAKillDuringWritesByTwoProcesses) {
     kelvara::data::AnniversaryStore(path_).Add(Solar("第一条", 1, 1));
     const auto writer = [&](int who) {
         try {
