@@ -88,9 +88,7 @@ class AnniversaryUiTest : public QObject {
         QFile::remove(DbPath());
         seams_.today = QDate(2027, 9, 3);
     }
-    void cleanupTestCase() {
-        kelvara::ui::SetSeamRecorder(nullptr);
-    }
+    void cleanupTestCase() { kelvara::ui::SetSeamRecorder(nullptr); }
 
     void addEditAndDelete() {
         TFrmAnniversary window;
