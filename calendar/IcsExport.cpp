@@ -96,9 +96,23 @@ void AddDays(const Writer& w, const IcsOptions& o) {
     }
 }
 
-// Public holidays and adjusted working days come from the holiday table once the calendar
-// has one; until then there is nothing to add.
-void AddHolidays(const Writer&, const IcsOptions&) {}
+// Public holidays and adjusted working days: the UID names the date only, so that a changed
+// arrangement of a day replaces the event the calendar has for it.
+void AddHolidays(const Writer& w, const IcsOptions& o,
+                 const kelvara::calendar::HolidayCalendar& holidays) {
+    using kelvara::calendar::HolidayKind;
+    for (int year = o.from_year; year <= o.to_year; ++year) {
+        for (const kelvara::calendar::HolidayDay& d : holidays.DaysOfYear(year)) {
+            char uid[64];
+            std::snprintf(uid, sizeof uid, "holiday-%04d%02u%02u@kelvara",
+                          static_cast<int>(d.date.year()), static_cast<unsigned>(d.date.month()),
+                          static_cast<unsigned>(d.date.day()));
+            const bool rest = d.kind == HolidayKind::Rest;
+            w.Add(uid, d.date, d.name + (rest ? " 休" : " 调休上班"), d.notice,
+                  rest ? "节假日" : "调休上班");
+        }
+    }
+}
 
 void AddAnniversaries(const Writer& w, const IcsOptions& o,
                       const std::vector<Anniversary>& entries) {
@@ -122,7 +136,8 @@ void AddAnniversaries(const Writer& w, const IcsOptions& o,
 
 }  // namespace
 
-std::string ExportIcs(const IcsOptions& o, const std::vector<Anniversary>& entries) {
+std::string ExportIcs(const IcsOptions& o, const std::vector<Anniversary>& entries,
+                      const kelvara::calendar::HolidayCalendar* holidays) {
     if (o.from_year < kFirstYear || o.to_year > kLastYear || o.from_year > o.to_year) {
         throw std::invalid_argument("年份应在 " + std::to_string(kFirstYear) + " 到 " +
                                     std::to_string(kLastYear) + " 之间，且起始年不晚于结束年");
@@ -138,8 +153,8 @@ std::string ExportIcs(const IcsOptions& o, const std::vector<Anniversary>& entri
     if (o.festivals || o.terms) {
         AddDays(w, o);
     }
-    if (o.holidays) {
-        AddHolidays(w, o);
+    if (o.holidays && holidays != nullptr) {
+        AddHolidays(w, o, *holidays);
     }
     if (o.anniversaries) {
         AddAnniversaries(w, o, entries);

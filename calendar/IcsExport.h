@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calendar/Anniversary.h"
+#include "calendar/Holidays.h"
 
 namespace DateCn {
 
@@ -22,8 +23,11 @@ struct IcsOptions {
     std::int64_t stamp = 0;  // DTSTAMP as seconds since 1970 (UTC); 0 for the current time
 };
 
-// The whole file, CRLF line ends, UTF-8. Throws std::invalid_argument for a span outside
-// kFirstYear..kLastYear or reversed.
-std::string ExportIcs(const IcsOptions& options, const std::vector<Anniversary>& entries);
+// The whole file, CRLF line ends, UTF-8. The holidays come from `holidays` (none without):
+// each day off is "<name> 休", each adjusted working day "<name> 调休上班", with the notice
+// as the description and a UID made from the date. Throws std::invalid_argument for a span
+// outside kFirstYear..kLastYear or reversed.
+std::string ExportIcs(const IcsOptions& options, const std::vector<Anniversary>& entries,
+                      const kelvara::calendar::HolidayCalendar* holidays = nullptr);
 
 }  // namespace DateCn

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calendar/DateCn.h"
+#include "calendar/Holidays.h"
 #include "cli/Cli.h"
 #include "text/DateText.h"
 #include "text/IntConv.h"
@@ -29,7 +30,8 @@ void RunDays(Args args, std::string& out) {
     out.reserve(out.size() + 96 + count * 96);
     out +=
         "date\tlunar_code\tlunar_month\tlunar_day\tlunar_festival\tsolar_term\t"
-        "solar_festival\tzodiac\tconstellation\n";
+        "solar_festival\tzodiac\tconstellation\tholiday\n";
+    const calendar::HolidayCalendar& holidays = Holidays();
     for (sys_days d{from}; d <= sys_days{to}; d += days{1}) {
         const DateCn::Date date{d};
         out += text::FormatIsoDate(date);
@@ -49,6 +51,8 @@ void RunDays(Args args, std::string& out) {
         out += DateCn::ZodiacName(date);
         out += '\t';
         out += DateCn::ConstellationName(date);
+        out += '\t';
+        out += holidays.Label(date);
         out += '\n';
     }
 }
@@ -128,8 +132,9 @@ void RunCalendar(Args args, std::string& out) {
 }
 
 const bool kDaysRegistered = RegisterCommand(
-    {"days", "days FROM TO", "TSV: lunar date, festivals, solar term, zodiac, sign of each day", 2,
-     2, RunDays});
+    {"days", "days FROM TO",
+     "TSV: lunar date, festivals, solar term, zodiac, sign, holiday (休/班) of each day", 2, 2,
+     RunDays});
 const bool kCalendarRegistered =
     RegisterCommand({"calendar", "calendar YEAR MONTH", "the month as a grid with its lunar texts",
                      2, 2, RunCalendar});

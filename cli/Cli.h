@@ -20,6 +20,10 @@
 #include <string>
 #include <string_view>
 
+namespace kelvara::calendar {
+class HolidayCalendar;
+}
+
 namespace kelvara::cli {
 
 using Args = std::span<const std::string_view>;
@@ -57,6 +61,11 @@ bool RegisterCommand(const Command& command);
 // Runs the program: argv[1] names the command. Writes to stdout and stderr, returns the exit
 // status.
 int Run(int argc, const char* const* argv);
+
+// The holiday arrangements (the data file's, with the user's file over them), loaded at the
+// first call. The first call writes each problem of the user's file to stderr; a missing or
+// damaged data file throws kelvara::data::DataError.
+const calendar::HolidayCalendar& Holidays();
 
 // Columns a UTF-8 text takes in a terminal: East Asian wide characters take two.
 std::size_t DisplayWidth(std::string_view utf8);

@@ -55,7 +55,7 @@ void RunIcs(Args args, std::string& out) {
     if (o.anniversaries) {
         entries = data::AnniversaryStore(data::DefaultAnniversaryPath()).List();
     }
-    out += DateCn::ExportIcs(o, entries);
+    out += DateCn::ExportIcs(o, entries, o.holidays ? &Holidays() : nullptr);
 }
 
 const bool kRegistered = RegisterCommand(

@@ -8,6 +8,7 @@
 
 #include "almanac/DaySearch.h"
 #include "calendar/CalendarNames.h"
+#include "calendar/Holidays.h"
 #include "cli/Cli.h"
 #include "data/ConnectionStrings.h"
 #include "data/DayStore.h"
@@ -112,6 +113,10 @@ void RunSearch(Args args, std::string& out) {
         throw UsageError("the almanac data covers " + std::string(calendar::kRangeText) + " only");
     }
 
+    const calendar::HolidayCalendar& holidays = Holidays();
+    spec.rest_or_work = [&holidays](year_month_day date) {
+        return std::string(holidays.RestOrWork(date));
+    };
     const data::DayStore store(data::BirthConnectionString());
     const almanac::DaySearchResult result = almanac::RunDaySearch(spec, store);
     if (!result.activity_seen || !almanac::IsActivityTerm(spec.activity)) {

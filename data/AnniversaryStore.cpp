@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "data/UserData.h"
+
 namespace kelvara::data {
 namespace {
 
@@ -217,15 +219,7 @@ std::string ColumnText(sqlite3_stmt* s, int i) {
 }  // namespace
 
 std::string DefaultAnniversaryPath() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && xdg[0] == '/') {
-        return std::string(xdg) + "/kelvara/anniversaries.db";
-    }
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] == '\0') {
-        throw DataError("未设置 HOME，找不到纪念日文件的位置");
-    }
-    return std::string(home) + "/.local/share/kelvara/anniversaries.db";
+    return UserDataDirectory() + "/anniversaries.db";
 }
 
 AnniversaryStore::AnniversaryStore(std::string path) : path_(std::move(path)) {}

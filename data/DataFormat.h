@@ -6,6 +6,8 @@
 // `contents` per data table, saying which rows it must hold:
 //   huangdao: one row per day from `first` to `last` ("yyyy-MM-dd"), `count` rows in all.
 //   shouji:   `count` rows (first and last are empty).
+//   holiday:  `count` rows, the first dated `first`, the last `last` (both empty without rows),
+//             in VeyoBirth.dll beside huangdao.
 // A row whose checksum does not match, or a row that `contents` promises and the table lacks,
 // is damage, never a shorter answer.
 #include <cstdint>
@@ -17,6 +19,8 @@ namespace kelvara::data::format {
 inline constexpr std::string_view kDayColumns =
     "gn, nn, suici, tszf, wuhang, cong, pzbj, jsyq, yi, xsyq, ji, checksum";
 inline constexpr std::string_view kReadingColumns = "num, title, jx, content, checksum";
+inline constexpr std::string_view kHolidayColumns =
+    "day, name, kind, notice_year, notice, checksum";
 inline constexpr std::string_view kContentsColumns = "tbl, first, last, count, checksum";
 
 inline constexpr std::string_view kCreateDays =
@@ -25,6 +29,11 @@ inline constexpr std::string_view kCreateDays =
     "checksum INTEGER NOT NULL) WITHOUT ROWID";
 inline constexpr std::string_view kCreateReadings =
     "CREATE TABLE shouji (num TEXT NOT NULL PRIMARY KEY, title TEXT, jx TEXT, content TEXT, "
+    "checksum INTEGER NOT NULL) WITHOUT ROWID";
+// One row per day with an arrangement: kind "休" or "班", the year and title of the notice.
+inline constexpr std::string_view kCreateHolidays =
+    "CREATE TABLE holiday (day TEXT NOT NULL PRIMARY KEY, name TEXT NOT NULL, "
+    "kind TEXT NOT NULL, notice_year TEXT NOT NULL, notice TEXT NOT NULL, "
     "checksum INTEGER NOT NULL) WITHOUT ROWID";
 inline constexpr std::string_view kCreateContents =
     "CREATE TABLE contents (tbl TEXT NOT NULL PRIMARY KEY, first TEXT NOT NULL, "

@@ -410,7 +410,10 @@ TEST(Generator, SameSourcesGiveTheSameBytes) {
     fs::create_directories(scratch);
     const ProgramRun run = RunProgram(
         std::string("'") + KELVARA_GEN_DATA_PATH + "' '" + kTablesDir.string() + "' '" +
-            KELVARA_SOURCE_DIR + "/divination/data/shouji.tsv' '" + dir.Path().string() + "'",
+            KELVARA_SOURCE_DIR + "/divination/data/shouji.tsv' '" + dir.Path().string() + "'" +
+            (std::string(KELVARA_HOLIDAYS_TSV).empty()
+                 ? std::string()
+                 : std::string(" '") + KELVARA_HOLIDAYS_TSV + "'"),
         scratch);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(ReadFile(dir.Path() / "VeyoBirth.dll") == ReadFile(kOutputDir / "VeyoBirth.dll"));

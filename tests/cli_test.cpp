@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,12 +93,31 @@ std::size_t Columns(const std::string& s) {
     return cols;
 }
 
+// Every test runs with a user data folder of its own, never the real one.
+class TemporaryUserFolder : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        home_ =
+            std::filesystem::temp_directory_path() / ("cli_test.user." + std::to_string(getpid()));
+        std::filesystem::remove_all(home_);
+        setenv("HOME", home_.c_str(), 1);
+        setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(home_); }
+
+  private:
+    std::filesystem::path home_;
+};
+const auto* const kUserFolder =
+    ::testing::AddGlobalTestEnvironment(new TemporaryUserFolder);  // NOLINT
+
 TEST(Cli, HelpAndDispatch) {
     for (const char* flag : {"--help", "-h"}) {
         const Result r = RunCli({flag});
         EXPECT_EQ(r.status, 0) << flag;
-        for (const char* command : {"days FROM TO", "calendar YEAR MONTH", "number TEXT",
-                                    "initials TEXT", "netname TEXT", "mobile NUMBER"}) {
+        for (const char* command :
+             {"days FROM TO", "calendar YEAR MONTH", "number TEXT", "initials TEXT", "netname TEXT",
+              "mobile NUMBER", "holidays YEAR"}) {
             EXPECT_NE(r.out.find(command), std::string::npos) << command;
         }
     }
@@ -113,18 +134,18 @@ TEST(Cli, DaysWritesTheHeaderAndOneRowPerDay) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "date\tlunar_code\tlunar_month\tlunar_day\tlunar_festival\tsolar_term\t"
-              "solar_festival\tzodiac\tconstellation\n"
-              "2000-02-04\t1229\t腊月\t廿九\t除夕\t立春\t\t卯兔\t水瓶座\n"
-              "2000-02-05\t101\t正月\t初一\t春节\t\t\t辰龙\t水瓶座\n");
+              "solar_festival\tzodiac\tconstellation\tholiday\n"
+              "2000-02-04\t1229\t腊月\t廿九\t除夕\t立春\t\t卯兔\t水瓶座\t\n"
+              "2000-02-05\t101\t正月\t初一\t春节\t\t\t辰龙\t水瓶座\t\n");
     EXPECT_EQ(r.err, "");
 
     const Result all = RunCli({"days", "1900-01-01", "2100-12-31"});
     ASSERT_EQ(all.status, 0) << all.err;
     const std::vector<std::string> lines = Lines(all.out);
     ASSERT_EQ(lines.size(), 1u + 73414u);
-    EXPECT_EQ(lines[1], "1900-01-01\t1201\t腊月\t初一\t\t\t元旦节\t亥猪\t摩羯座");
-    EXPECT_EQ(lines[1 + 365], "1901-01-01\t1111\t冬月\t十一\t\t\t元旦节\t子鼠\t摩羯座");
-    EXPECT_EQ(lines.back(), "2100-12-31\t1201\t腊月\t初一\t\t\t\t申猴\t摩羯座");
+    EXPECT_EQ(lines[1], "1900-01-01\t1201\t腊月\t初一\t\t\t元旦节\t亥猪\t摩羯座\t");
+    EXPECT_EQ(lines[1 + 365], "1901-01-01\t1111\t冬月\t十一\t\t\t元旦节\t子鼠\t摩羯座\t");
+    EXPECT_EQ(lines.back(), "2100-12-31\t1201\t腊月\t初一\t\t\t\t申猴\t摩羯座\t");
 }
 
 TEST(Cli, BadInputExitsWithTwoAndAMessage) {
@@ -144,6 +165,9 @@ TEST(Cli, BadInputExitsWithTwoAndAMessage) {
         {"number", "12a"},
         {"mobile", "abc"},
         {"mobile"},
+        {"holidays", "1899"},
+        {"holidays", "2025x"},
+        {"holidays"},
     };
     for (const auto& args : cases) {
         const Result r = RunCli(args);
@@ -361,3 +385,92 @@ TEST_F(AnnivCli, BadInputChangesNothing) {
 }
 
 }  // namespace
+
+// A user's holiday file in the user's data folder: a year the program does not ship (2027,
+// as a user adds it before a new release) and a malformed line.
+class HolidayCli : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        ASSERT_NE(data, nullptr);
+        file_ = std::filesystem::path(data) / "kelvara" / "holidays.tsv";
+        std::filesystem::create_directories(file_.parent_path());
+        std::ofstream(file_, std::ios::binary)
+            << "# 2027, as a user would add it\n"
+               "notice\t2027\t国务院办公厅关于2027年部分节假日安排的通知\n"
+               "2027-01-01\t元旦\t休\n"
+               "2027-02-05\t春节\t休\n"
+               "2027-02-06\t春节\t休\n"
+               "2027-02-20\t春节\t班\n"
+               "2027-02-30\t春节\t休\n";
+    }
+    void TearDown() override { std::filesystem::remove_all(file_.parent_path()); }
+    std::filesystem::path file_;
+};
+
+TEST_F(HolidayCli, HolidaysOfAYearWithDataAndWithout) {
+    const Result r = RunCli({"holidays", "2027"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "date\tname\tkind\n"
+              "2027-01-01\t元旦\t休\n"
+              "2027-02-05\t春节\t休\n"
+              "2027-02-06\t春节\t休\n"
+              "2027-02-20\t春节\t班\n");
+    // The malformed line is reported once, with the file and its line number.
+    const std::string report = "kelvara-cli: " + file_.string() + " 第 7 行：";
+    EXPECT_EQ(r.err.find(report), 0u) << r.err;
+    EXPECT_EQ(r.err.find(report, 1), std::string::npos) << r.err;
+
+    std::filesystem::remove(file_);
+    const Result none = RunCli({"holidays", "2099"});
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.out, "date\tname\tkind\n");
+    EXPECT_EQ(none.err, "kelvara-cli holidays: no holiday arrangement is known for 2099\n");
+}
+
+TEST_F(HolidayCli, DaysAndSearchNameTheArrangement) {
+    const Result days = RunCli({"days", "2027-02-05", "2027-02-07"});
+    ASSERT_EQ(days.status, 0) << days.err;
+    const std::vector<std::string> lines = Lines(days.out);
+    ASSERT_EQ(lines.size(), 4u);
+    const auto last_cell = [](const std::string& line) {
+        return line.substr(line.rfind('\t') + 1);
+    };
+    EXPECT_EQ(last_cell(lines[1]), "春节 休");
+    EXPECT_EQ(last_cell(lines[2]), "春节 休");
+    EXPECT_EQ(last_cell(lines[3]), "");
+    EXPECT_EQ(std::count(days.err.begin(), days.err.end(), '\n'), 1) << days.err;
+
+    // 休息日: a 休 day, a weekend day that is not 班; 工作日 otherwise; nothing for a year
+    // without a notice.
+    const Result found = RunCli({"search", "祭祀", "2027-02-01", "2027-02-28"});
+    ASSERT_EQ(found.status, 0) << found.err;
+    std::map<std::string, std::string> rest_or_work;
+    for (const std::string& line : Lines(found.out)) {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string cell; std::getline(row, cell, '\t');) {
+            cells.push_back(cell);
+        }
+        ASSERT_GE(cells.size(), 7u) << line;
+        rest_or_work[cells[0]] = cells[6];
+    }
+    EXPECT_EQ(rest_or_work.erase("date"), 1u);
+    ASSERT_FALSE(rest_or_work.empty());
+    for (const auto& [date, kind] : rest_or_work) {
+        const bool rest = date == "2027-02-05" || date == "2027-02-06" ||
+                          (date != "2027-02-20" &&
+                           std::chrono::weekday{std::chrono::sys_days{std::chrono::year{2027} / 2 /
+                                                                      std::stoi(date.substr(8))}}
+                                   .iso_encoding() >= 6);
+        EXPECT_EQ(kind, rest ? "休息日" : "工作日") << date;
+    }
+    const Result unknown = RunCli({"search", "祭祀", "2031-02-01", "2031-02-28"});
+    ASSERT_EQ(unknown.status, 0) << unknown.err;
+    for (const std::string& line : Lines(unknown.out)) {
+        if (line.rfind("date", 0) != 0) {
+            EXPECT_NE(line.find("\t\t"), std::string::npos) << line;
+        }
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
@@ -100,10 +101,28 @@ void WriteAtomically(const fs::path& target, const std::function<void(Database&)
 
 constexpr const char* kInsertContents = "INSERT INTO contents VALUES (?,?,?,?,?)";
 
+void WriteHolidays(Database& db, std::vector<calendar::HolidayDay> days) {
+    std::sort(days.begin(), days.end(),
+              [](const calendar::HolidayDay& a, const calendar::HolidayDay& b) {
+                  return sys_days(a.date) < sys_days(b.date);
+              });
+    db.Exec(data::format::kCreateHolidays);
+    for (const calendar::HolidayDay& d : days) {
+        db.Insert("INSERT INTO holiday VALUES (?,?,?,?,?,?)",
+                  {text::FormatIsoDate(d.date), d.name, calendar::KindMark(d.kind),
+                   std::to_string(d.notice_year), d.notice});
+    }
+    db.Insert(kInsertContents,
+              {"holiday", days.empty() ? std::string() : text::FormatIsoDate(days.front().date),
+               days.empty() ? std::string() : text::FormatIsoDate(days.back().date),
+               std::to_string(days.size())});
+}
+
 }  // namespace
 
 void WriteDayFile(const fs::path& target, year_month_day first, year_month_day last,
-                  const std::function<data::DayRow(year_month_day)>& row) {
+                  const std::function<data::DayRow(year_month_day)>& row,
+                  const std::vector<calendar::HolidayDay>& holidays) {
     if (!first.ok() || !last.ok() || sys_days(last) < sys_days(first)) {
         throw std::invalid_argument("WriteDayFile: no days to write");
     }
@@ -120,6 +139,7 @@ void WriteDayFile(const fs::path& target, year_month_day first, year_month_day l
         }
         db.Insert(kInsertContents, {"huangdao", text::FormatIsoDate(first),
                                     text::FormatIsoDate(last), std::to_string(count)});
+        WriteHolidays(db, holidays);
     });
 }
 

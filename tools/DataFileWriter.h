@@ -11,16 +11,19 @@
 #include <utility>
 #include <vector>
 
+#include "calendar/Holidays.h"
 #include "data/DayStore.h"
 #include "data/ReadingStore.h"
 
 namespace kelvara::tools {
 
 // The huangdao table with one row for every day from `first` to `last`; `row` gives the texts
-// of a day (its `date` is set from the day).
+// of a day (its `date` is set from the day). Beside it the holiday table with the given days
+// (one per date), empty by default.
 void WriteDayFile(const std::filesystem::path& target, std::chrono::year_month_day first,
                   std::chrono::year_month_day last,
-                  const std::function<data::DayRow(std::chrono::year_month_day)>& row);
+                  const std::function<data::DayRow(std::chrono::year_month_day)>& row,
+                  const std::vector<calendar::HolidayDay>& holidays = {});
 
 // The shouji table with the given keys and readings.
 void WriteReadingFile(const std::filesystem::path& target,

@@ -1,9 +1,11 @@
 // gen_data: writes the two data files the program reads beside its executable.
 //
-//   gen_data TABLES_DIR SHOUJI_TSV OUTPUT_DIR
+//   gen_data TABLES_DIR SHOUJI_TSV OUTPUT_DIR [HOLIDAYS_TSV]
 //
 // VeyoBirth.dll, table huangdao: one row per day 1900-01-01 .. 2100-12-31, computed by the
-// almanac content engine from TABLES_DIR/day-tables.tsv and month-tables.tsv.
+// almanac content engine from TABLES_DIR/day-tables.tsv and month-tables.tsv; table holiday:
+// the public holidays and adjusted working days of HOLIDAYS_TSV (calendar/Holidays.h), which
+// must be without a single malformed line (without the file the table is empty).
 // dream.dll, table shouji: keys "0".."79"; title and jx from the eighty-one number table (key k
 // reads the number k, key 0 the number 80; the table's row r holds the number r + 1), content
 // from SHOUJI_TSV (columns num, content).
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "almanac/AlmanacEngine.h"
+#include "calendar/Holidays.h"
 #include "data/ConnectionStrings.h"
 #include "divination/NumberTable.h"
 #include "tools/DataFileWriter.h"
@@ -34,16 +37,19 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono;
 
-void WriteBirth(const fs::path& target, const kelvara::almanac::FactTables& tables) {
+void WriteBirth(const fs::path& target, const kelvara::almanac::FactTables& tables,
+                const std::vector<kelvara::calendar::HolidayDay>& holidays) {
     kelvara::tools::WriteDayFile(
         target, year{kelvara::almanac::kFirstYear} / January / 1,
-        year{kelvara::almanac::kLastYear} / December / 31, [&](year_month_day day) {
+        year{kelvara::almanac::kLastYear} / December / 31,
+        [&](year_month_day day) {
             auto e = kelvara::almanac::ComputeDay(tables, day);
             return kelvara::data::DayRow{std::move(e.gn),   std::move(e.nn),     std::move(e.suici),
                                          std::move(e.tszf), std::move(e.wuhang), std::move(e.cong),
                                          std::move(e.pzbj), std::move(e.jsyq),   std::move(e.yi),
                                          std::move(e.xsyq), std::move(e.ji)};
-        });
+        },
+        holidays);
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -54,6 +60,19 @@ std::string ReadFile(const fs::path& path) {
         throw std::runtime_error("cannot read " + path.string());
     }
     return std::move(text).str();
+}
+
+// The days of the holiday file; any malformed line stops the build.
+std::vector<kelvara::calendar::HolidayDay> ReadHolidays(const fs::path& path) {
+    const auto file = kelvara::calendar::ParseHolidayText(ReadFile(path), path.string());
+    if (!file.problems.empty()) {
+        std::string what;
+        for (const auto& p : file.problems) {
+            what += (what.empty() ? "" : "\n") + p.Text();
+        }
+        throw std::runtime_error(what);
+    }
+    return file.days;
 }
 
 // The 80 descriptions of shouji.tsv, indexed by key.
@@ -122,17 +141,19 @@ void WriteDream(const fs::path& target, const std::array<std::string, 80>& conte
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: gen_data TABLES_DIR SHOUJI_TSV OUTPUT_DIR\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: gen_data TABLES_DIR SHOUJI_TSV OUTPUT_DIR [HOLIDAYS_TSV]\n");
         return 2;
     }
     try {
         const auto start = steady_clock::now();
         const auto tables = kelvara::almanac::FactTables::Load(argv[1]);
         const auto shouji = ReadShouji(argv[2]);
+        const auto holidays =
+            argc == 5 ? ReadHolidays(argv[4]) : std::vector<kelvara::calendar::HolidayDay>{};
         const fs::path out = argv[3];
         fs::create_directories(out);
-        WriteBirth(out / kelvara::data::kBirthFile, tables);
+        WriteBirth(out / kelvara::data::kBirthFile, tables, holidays);
         WriteDream(out / kelvara::data::kDreamFile, shouji);
         const auto ms = duration_cast<milliseconds>(steady_clock::now() - start).count();
         std::printf("gen_data: %s (%ju bytes) and %s (%ju bytes) in %lld ms\n",

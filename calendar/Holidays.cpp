@@ -1,0 +1,270 @@
+#include "calendar/Holidays.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <unordered_map>
+
+#include "calendar/CalendarNames.h"
+#include "text/DateText.h"
+#include "text/Trim.h"
+
+namespace kelvara::calendar {
+namespace {
+
+using std::chrono::sys_days;
+using std::chrono::year_month_day;
+
+constexpr std::string_view kNoticeKey = "notice";
+
+// Strict UTF-8 without control characters (the cells of a line).
+bool IsCleanText(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            if (b < 0x20 || b == 0x7F) {
+                return false;
+            }
+            ++p;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            low = b == 0xE0 ? 0xA0 : 0x80;
+            high = b == 0xED ? 0x9F : 0xBF;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            low = b == 0xF0 ? 0x90 : 0x80;
+            high = b == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (end - p < length || p[1] < low || p[1] > high) {
+            return false;
+        }
+        for (int i = 2; i < length; ++i) {
+            if (p[i] < 0x80 || p[i] > 0xBF) {
+                return false;
+            }
+        }
+        p += length;
+    }
+    return true;
+}
+
+std::vector<std::string_view> Cells(std::string_view line) {
+    std::vector<std::string_view> cells;
+    for (;;) {
+        const auto tab = line.find('\t');
+        cells.push_back(text::TrimView(line.substr(0, tab)));
+        if (tab == std::string_view::npos) {
+            return cells;
+        }
+        line.remove_prefix(tab + 1);
+    }
+}
+
+bool IsWeekend(year_month_day date) {
+    const unsigned weekday = std::chrono::weekday{sys_days{date}}.c_encoding();
+    return weekday == 0 || weekday == 6;
+}
+
+std::string Quoted(std::string_view s) {
+    return "“" + std::string(s) + "”";
+}
+
+}  // namespace
+
+std::string_view KindMark(HolidayKind kind) {
+    return kind == HolidayKind::Rest ? kRestMark : kWorkMark;
+}
+
+std::string HolidayProblem::Text() const {
+    return file + " 第 " + std::to_string(line) + " 行：" + what;
+}
+
+HolidayFile ParseHolidayText(std::string_view text, std::string_view file_name) {
+    HolidayFile result;
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (text.substr(0, kBom.size()) == kBom) {
+        text.remove_prefix(kBom.size());
+    }
+    // The notice the following day lines belong to.
+    struct Notice {
+        int year = 0;
+        std::string title;
+        int line = 0;
+        std::size_t days = 0;
+    };
+    std::optional<Notice> notice;
+    int notices = 0;
+    // Where each date was met: its line, the notice it came under, its place in result.days.
+    struct Seen {
+        int line;
+        int notice;
+        std::size_t index;
+    };
+    std::unordered_map<std::int64_t, Seen> seen_days;  // by sys_days count
+    const auto problem = [&](int line, std::string what) {
+        result.problems.push_back({std::string(file_name), line, std::move(what)});
+    };
+    const auto close_notice = [&] {
+        if (notice && notice->days == 0) {
+            problem(notice->line, std::to_string(notice->year) + " 年的通知下没有日期行");
+        }
+    };
+
+    int number = 0;
+    while (!text.empty()) {
+        ++number;
+        const auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        const std::string_view trimmed = text::TrimView(line);
+        if (trimmed.empty() || trimmed.front() == '#') {
+            continue;
+        }
+        const std::vector<std::string_view> cells = Cells(line);
+        bool clean = true;
+        for (const std::string_view cell : cells) {
+            clean = clean && IsCleanText(cell);
+        }
+        if (!clean) {
+            problem(number, "含有无效的文字（不是有效的 UTF-8 文本或含控制字符）");
+            continue;
+        }
+        if (cells.size() != 3) {
+            problem(number,
+                    "应为以制表符分隔的三列（日期、节日名称、休或班，或 "
+                    "notice、年份、通知标题），这一行有 " +
+                        std::to_string(cells.size()) + " 列");
+            continue;
+        }
+        if (cells[0] == kNoticeKey) {
+            const auto year = text::ParseDateText(std::string(cells[1]) + "-1-1");
+            if (cells[1].size() != 4 || !year || !InRange(*year)) {
+                problem(number, "通知的年份 " + Quoted(cells[1]) + " 不是 " +
+                                    std::to_string(kFirstYear) + " 至 " +
+                                    std::to_string(kLastYear) + " 之间的四位年份");
+                continue;
+            }
+            if (cells[2].empty()) {
+                problem(number, "缺少通知的标题");
+                continue;
+            }
+            close_notice();
+            ++notices;
+            notice = Notice{static_cast<int>(year->year()), std::string(cells[2]), number, 0};
+            continue;
+        }
+        const auto date = text::ParseDateText(cells[0]);
+        if (!date || text::FormatIsoDate(*date) != cells[0]) {
+            problem(number, "日期 " + Quoted(cells[0]) + " 无效，应写作 yyyy-MM-dd");
+            continue;
+        }
+        if (!InRange(*date)) {
+            problem(number,
+                    "日期 " + std::string(cells[0]) + " 不在 " + std::string(kRangeText) + " 之内");
+            continue;
+        }
+        if (cells[1].empty()) {
+            problem(number, "缺少节日名称");
+            continue;
+        }
+        if (cells[2] != kRestMark && cells[2] != kWorkMark) {
+            problem(number, "第三列应为“休”或“班”，而不是 " + Quoted(cells[2]));
+            continue;
+        }
+        const HolidayKind kind = cells[2] == kRestMark ? HolidayKind::Rest : HolidayKind::Work;
+        if (!notice) {
+            problem(number, "日期行之前没有 notice 行（notice、年份、通知标题）");
+            continue;
+        }
+        const int year = static_cast<int>(date->year());
+        if (std::abs(year - notice->year) > 1) {
+            problem(number, "日期 " + std::string(cells[0]) + " 不属于第 " +
+                                std::to_string(notice->line) + " 行 " +
+                                std::to_string(notice->year) + " 年的通知");
+            continue;
+        }
+        if (kind == HolidayKind::Work && !IsWeekend(*date)) {
+            problem(number, "调休上班日 " + std::string(cells[0]) + " 是" +
+                                std::string(WeekdayName(*date)) + "，应为星期六或星期日");
+            continue;
+        }
+        HolidayDay day{*date, std::string(cells[1]), kind, notice->year, notice->title};
+        const auto key = sys_days{*date}.time_since_epoch().count();
+        ++notice->days;
+        if (const auto seen = seen_days.find(key); seen != seen_days.end()) {
+            // A later notice may change a day an earlier one set (2020's longer 春节); one
+            // notice naming a day twice is a slip.
+            if (seen->second.notice == notices) {
+                --notice->days;
+                problem(number, "日期 " + std::string(cells[0]) + " 已在第 " +
+                                    std::to_string(seen->second.line) + " 行出现");
+                continue;
+            }
+            result.days[seen->second.index] = std::move(day);
+            seen->second.line = number;
+            seen->second.notice = notices;
+            continue;
+        }
+        seen_days.emplace(key, Seen{number, notices, result.days.size()});
+        result.days.push_back(std::move(day));
+    }
+    close_notice();
+    return result;
+}
+
+void HolidayCalendar::Add(const std::vector<HolidayDay>& days) {
+    for (const HolidayDay& d : days) {
+        days_.insert_or_assign(sys_days{d.date}, d);
+        years_.insert(d.notice_year);
+    }
+}
+
+const HolidayDay* HolidayCalendar::Find(year_month_day date) const {
+    if (days_.empty()) {
+        return nullptr;
+    }
+    const auto it = days_.find(sys_days{date});
+    return it == days_.end() ? nullptr : &it->second;
+}
+
+std::string HolidayCalendar::Label(year_month_day date) const {
+    const HolidayDay* d = Find(date);
+    return d == nullptr ? std::string() : d->name + " " + std::string(KindMark(d->kind));
+}
+
+std::vector<HolidayDay> HolidayCalendar::DaysOfYear(int year) const {
+    using namespace std::chrono;
+    std::vector<HolidayDay> result;
+    const auto first = days_.lower_bound(sys_days{std::chrono::year{year} / January / 1});
+    const auto last = days_.upper_bound(sys_days{std::chrono::year{year} / December / 31});
+    for (auto it = first; it != last; ++it) {
+        result.push_back(it->second);
+    }
+    return result;
+}
+
+std::string_view HolidayCalendar::RestOrWork(year_month_day date) const {
+    if (const HolidayDay* d = Find(date)) {
+        return d->kind == HolidayKind::Rest ? kRestDay : kWorkDay;
+    }
+    if (!KnowsYear(static_cast<int>(date.year()))) {
+        return {};
+    }
+    return IsWeekend(date) ? kRestDay : kWorkDay;
+}
+
+}  // namespace kelvara::calendar
