@@ -444,7 +444,7 @@ std::string ResultText(const DaySearchSpec& spec, const DaySearchResult& r, bool
     }
     if (r.past_end) {
         text +=
-            "\n黄历数据止于" + text::FormatIsoDate(calendar::kLastDate) + "，之后的日子未能测算。";
+            "\n黄历数据只到" + text::FormatIsoDate(calendar::kLastDate) + "，之后的日子未能测算。";
     }
     if (r.days.empty()) {
         return text + "\n" + NothingFoundText(spec, r, longer_range);

@@ -365,7 +365,7 @@ TEST_F(DaySearchDb, NothingFoundSaysWhyAndWhatToChange) {
         return r;
     }());
     EXPECT_NE(
-        past_end.text.find(Iso(kNearEnd) + " 至 " + Iso(kEnd) + "，共找到 0 天。\n黄历数据止于" +
+        past_end.text.find(Iso(kNearEnd) + " 至 " + Iso(kEnd) + "，共找到 0 天。\n黄历数据只到" +
                            Iso(kEnd) + "，之后的日子未能测算。"),
         std::string::npos)
         << past_end.text;
