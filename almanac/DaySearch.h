@@ -111,7 +111,7 @@ struct DaySearchResult {
     int matched = 0;       // days whose 宜 holds the activity (忌 rule: whose 忌 list counts)
     int contradicted = 0;  // 宜 rule: matched days whose 忌 holds the activity or 诸事不宜
     int clashed = 0;       // 宜 rule: days the persons' animals or the 煞 boxes removed
-    std::vector<int> clashed_by_person;  // per person of the spec
+    std::vector<int> clashed_by_person;  // per person of the request
     std::array<int, 4> clashed_by_sha{};
 };
 

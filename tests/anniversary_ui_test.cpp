@@ -38,21 +38,6 @@ DateCn::Anniversary Entry(const char* name, bool lunar, int month, int day) {
     return e;
 }
 
-// Runs `inspect` on the next modal window once it shows, then closes it.
-void WhenModal(std::function<void(QWidget*)> inspect) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, inspect = std::move(inspect)] {
-        if (QWidget* window = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            inspect(window);
-            window->close();
-        }
-    });
-    timer->start();
-}
-
 // With KELVARA_SCREENSHOT_DIR set, saves a picture of the window there.
 void Picture(QWidget* window, const char* name) {
     const QString dir = qEnvironmentVariable("KELVARA_SCREENSHOT_DIR");

@@ -39,6 +39,7 @@
 #include "divination/windows/FrmWangming.h"
 #include "divination/windows/Frm_SJcs.h"
 #include "divination/windows/Frm_onther.h"
+#include "tests/WidgetLookup.h"
 #include "ui/Fonts.h"
 #include "ui/Seams.h"
 #include "ui/WindowPatterns.h"
@@ -247,21 +248,6 @@ class MainWindow : public TFrmmain {
         opened << year + QLatin1Char('|') + month + QLatin1Char('|') + day;
     }
 };
-
-// Runs `inspect` on the next modal window once it shows, then closes it, so exec() returns.
-void WhenModal(std::function<void(QWidget*)> inspect) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, inspect = std::move(inspect)] {
-        if (QWidget* window = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            inspect(window);
-            window->close();
-        }
-    });
-    timer->start();
-}
 
 QPushButton* ButtonByCaption(QWidget* root, const QString& caption) {
     for (QPushButton* button : root->findChildren<QPushButton*>()) {
