@@ -75,7 +75,8 @@ function compare(label, ours, theirs, first, last) {
   console.log('# ' + dates.length + ' days compared, ' + differ + ' disagree\n');
 }
 
-const file = process.argv[2] || path.join(__dirname, '..', '..', 'calendar', 'data', 'holidays.tsv');
+const file =
+    process.argv[2] || path.join(__dirname, '..', '..', 'calendar', 'data', 'holidays.tsv');
 const ours = readOurs(file);
 const years = [...ours.keys()].map((d) => Number(d.slice(0, 4)));
 const first = Math.min(...years), last = Math.max(...years);
