@@ -8,6 +8,7 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStringList>
+#include <QTimer>
 
 #include <chrono>
 #include <initializer_list>
@@ -27,6 +28,7 @@
 #include "divination/windows/Frm_onther.h"
 #include "text/DateText.h"
 #include "ui/Fonts.h"
+#include "ui/Holidays.h"
 #include "ui/Seams.h"
 #include "ui/Text.h"
 #include "ui/WindowPatterns.h"
@@ -179,6 +181,10 @@ void TFrmmain::showEvent(QShowEvent* event) {
         const QSize frame = frameGeometry().size() - geometry().size();
         resize(QSize(800, 600) - frame);
         kelvara::ui::CentreOnScreen(this);
+        // What is wrong with the holiday data is told once the window is on the screen.
+        QTimer::singleShot(0, this, [] {
+            kelvara::ui::Guarded([] { static_cast<void>(kelvara::ui::LoadHolidays()); });
+        });
     }
     kelvara::ui::Guarded([this] { FormShow(this); });
 }

@@ -83,6 +83,27 @@ try:
                  ("2034-02-19", "春节"), ("2030-06-05", "端午节")]:
         check(item in days, f"{item} in the ten-year export")
 
+    # Holidays: the program's own days, and 2027 from a user's holiday file.
+    holidays_tsv = os.path.join(home, "data", "kelvara", "holidays.tsv")
+    os.makedirs(os.path.dirname(holidays_tsv), exist_ok=True)
+    with open(holidays_tsv, "w", encoding="utf-8") as f:
+        f.write("notice\t2027\t国务院办公厅关于2027年部分节假日安排的通知\n"
+                "2027-02-05\t春节\t休\n2027-02-06\t春节\t休\n2027-02-20\t春节\t班\n")
+    holiday_text = run([CLI, "ics", "2025", "2027", "--holidays"], env).stdout
+    holiday_events = icalendar.Calendar.from_ical(holiday_text).walk("VEVENT")
+    holiday_days = {(ev.decoded("DTSTART").isoformat(), str(ev.get("SUMMARY")))
+                    for ev in holiday_events}
+    check(len({str(ev.get("UID")) for ev in holiday_events}) == len(holiday_events),
+          "holiday UIDs are unique")
+    want_holidays = {("2027-02-05", "春节 休"), ("2027-02-06", "春节 休"),
+                     ("2027-02-20", "春节 调休上班")}
+    shipped_2025 = run([CLI, "holidays", "2025"], env).stdout.count("\n") > 1
+    if shipped_2025:
+        want_holidays |= {("2025-01-28", "春节 休"), ("2025-01-26", "春节 调休上班"),
+                          ("2025-10-08", "国庆节、中秋节 休")}
+    check(want_holidays <= holiday_days,
+          f"holiday events: missing {sorted(want_holidays - holiday_days)}")
+
     khal = shutil.which("khal")
     if khal is None:
         print("khal is not installed: khal part skipped")
@@ -117,6 +138,28 @@ local_timezone = UTC
         check(set(listed) == expected,
               f"khal days: missing {sorted(expected - set(listed))}, "
               f"extra {sorted(set(listed) - expected)}")
+
+        # The holidays import too; a changed day replaces its event (same UID) on import.
+        holiday_ics = os.path.join(home, "holidays.ics")
+        with open(holiday_ics, "w", encoding="utf-8") as f:
+            f.write(holiday_text)
+        run([khal, "import", "--batch", "-a", "kelvara", holiday_ics], env, timeout=300)
+        with open(holidays_tsv, "a", encoding="utf-8") as f:
+            f.write("notice\t2027\t更正\n2027-02-06\t春节\t班\n")
+        with open(holiday_ics, "w", encoding="utf-8") as f:
+            f.write(run([CLI, "ics", "2027", "2027", "--holidays"], env).stdout)
+        run([khal, "import", "--batch", "-a", "kelvara", holiday_ics], env, timeout=300)
+        out = run([khal, "list", "--format", "{start-date}\t{title}", "--day-format", "",
+                   "2027-02-01", "2027-02-28"], env, timeout=120).stdout
+        listed = sorted(tuple(line.split("\t")) for line in out.splitlines() if "\t" in line)
+        check(listed == [("2027-02-05", "春节 休"), ("2027-02-06", "春节 调休上班"),
+                         ("2027-02-20", "春节 调休上班")],
+              f"khal lists the 2027 holidays as {listed}")
+        if shipped_2025:
+            out = run([khal, "list", "--format", "{start-date}\t{title}", "--day-format", "",
+                       "2025-01-26", "2025-01-29"], env, timeout=120).stdout
+            check("2025-01-26\t春节 调休上班" in out and "2025-01-28\t春节 休" in out,
+                  f"khal lists the 2025 春节: {out!r}")
 finally:
     shutil.rmtree(home, ignore_errors=True)
 

@@ -4,6 +4,7 @@
 #include "almanac/windows/MemoPrinter.h"
 #include "data/ConnectionStrings.h"
 #include "data/DayStore.h"
+#include "ui/Holidays.h"
 #include "ui/Seams.h"
 #include "ui/Text.h"
 
@@ -14,6 +15,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace kelvara::almanac {
 
@@ -92,6 +97,15 @@ void SearchIntoMemo(const DaySelectionControls& c, const QString& activity) {
             request.excluded_sha[i] = c.sha[i] != nullptr && c.sha[i]->isChecked();
         }
         request.today = ui::ToYmd(ui::Today());
+        // Read when the first day is found, after the almanac rows: a data file that cannot be
+        // read is reported for the almanac first.
+        auto holidays = std::make_shared<std::optional<calendar::HolidayCalendar>>();
+        request.rest_or_work = [holidays](std::chrono::year_month_day date) {
+            if (!*holidays) {
+                *holidays = ui::LoadHolidays();
+            }
+            return std::string((*holidays)->RestOrWork(date));
+        };
 
         const DaySearchOutcome outcome =
             SearchDays(request, data::DayStore(data::BirthConnectionString()));

@@ -5,6 +5,7 @@
 #include "data/ConnectionStrings.h"
 #include "text/DateText.h"
 #include "text/Trim.h"
+#include "ui/Holidays.h"
 #include "ui/Seams.h"
 #include "ui/Text.h"
 #include "ui/WindowPatterns.h"
@@ -112,7 +113,14 @@ void TFormHuangdao::Lookup() {
     if (!row) {
         return;
     }
-    ui_->Label1->setText(QString::fromStdString(s + "  " + Trim(row->overview)));
+    // The overview names the day's holiday, or says that it is worked in its place.
+    std::string overview = s + "  " + Trim(row->overview);
+    const kelvara::calendar::HolidayCalendar holidays = kelvara::ui::LoadHolidays();
+    if (const kelvara::calendar::HolidayDay* holiday = holidays.Find(query.date)) {
+        overview += holiday->kind == kelvara::calendar::HolidayKind::Rest ? "  " + holiday->name
+                                                                          : "  调休上班";
+    }
+    ui_->Label1->setText(QString::fromStdString(overview));
     ui_->Memo1->clear();
     for (std::size_t i = 0; i < kItems.size(); ++i) {
         const std::string value = Trim((*row).*kItems[i].second);

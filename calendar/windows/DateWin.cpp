@@ -17,6 +17,7 @@
 #include "calendar/windows/AnniversaryWin.h"
 #include "calendar/windows/SpinButton.h"
 #include "ui/Fonts.h"
+#include "ui/Holidays.h"
 #include "ui/Seams.h"
 #include "ui/Text.h"
 // The generated form names its root after the window's global reference.
@@ -54,7 +55,10 @@ constexpr int kColumnStep = 42;
 constexpr int kRowStep = 32;
 constexpr int kDayNumberPixels = 15;  // 11 points at 96 dpi
 constexpr int kMarkSize = 5;
+constexpr int kHolidayMarkPixels = 10;
 
+const QColor kRestMarkColour(224, 0, 0);
+const QColor kWorkMarkColour(128, 128, 128);
 const QColor kDayNumberColour(0, 0, 0);
 const QColor kDayNameColour(0, 64, 0);
 const QColor kMonthNameColour(255, 0, 0);
@@ -134,6 +138,7 @@ TFRM_Date::~TFRM_Date() = default;
 void TFRM_Date::CreateDayCells() {
     const QLabel* day_model = ui_->day1;
     const QLabel* lunar_model = ui_->Cnday;
+    const QFont holiday_font = MakeFont(Face::Song, kHolidayMarkPixels);
     for (std::size_t i = 0; i < kCellCount; ++i) {
         QLabel* day = CellLike(day_model, this, QStringLiteral("DayCell%1").arg(i + 1));
         QLabel* lunar = CellLike(lunar_model, this, QStringLiteral("LunarCell%1").arg(i + 1));
@@ -163,6 +168,17 @@ void TFRM_Date::CreateDayCells() {
         mark->setAttribute(Qt::WA_TransparentForMouseEvents);
         mark->hide();
         marks_[i] = mark;
+
+        // 休 or 班: in the top-right corner, over the gap right of the day number.
+        auto* holiday = new QLabel(this);
+        holiday->setObjectName(QStringLiteral("HolidayMark%1").arg(i + 1));
+        holiday->setFont(holiday_font);
+        holiday->setFixedSize(kHolidayMarkPixels + 1, kHolidayMarkPixels + 1);
+        holiday->setAlignment(Qt::AlignCenter);
+        holiday->move(day->x() + day->width() - kHolidayMarkPixels + 5, day->y() - 3);
+        holiday->setAttribute(Qt::WA_TransparentForMouseEvents);
+        holiday->hide();
+        holiday_marks_[i] = holiday;
     }
 }
 
@@ -221,9 +237,28 @@ void TFRM_Date::ShowMonth(DateCn::Date date) {
             lunar_label->setText(QString::fromStdString(cell_text.text));
             SetTextColour(lunar_label, ColourOf(cell_text.kind));
             const QStringList& names = names_on_day[static_cast<std::size_t>(d)];
-            const QString tip = names.isEmpty()
-                                    ? QString()
-                                    : QStringLiteral("纪念日：") + names.join(QStringLiteral("、"));
+            QString tip;
+            const kelvara::calendar::HolidayDay* holiday = holidays_.Find(this_day);
+            QLabel* holiday_mark = holiday_marks_[cell];
+            if (holiday != nullptr) {
+                const bool rest = holiday->kind == kelvara::calendar::HolidayKind::Rest;
+                tip = QString::fromStdString(holiday->name);
+                if (!rest) {
+                    tip += QStringLiteral(" 调休上班");
+                }
+                const QString mark = rest ? QStringLiteral("休") : QStringLiteral("班");
+                if (holiday_mark->text() != mark) {
+                    holiday_mark->setText(mark);
+                    SetTextColour(holiday_mark, rest ? kRestMarkColour : kWorkMarkColour);
+                }
+            }
+            holiday_mark->setVisible(holiday != nullptr);
+            if (!names.isEmpty()) {
+                if (!tip.isEmpty()) {
+                    tip += QLatin1Char('\n');
+                }
+                tip += QStringLiteral("纪念日：") + names.join(QStringLiteral("、"));
+            }
             day_label->setToolTip(tip);
             lunar_label->setToolTip(tip);
             marks_[cell]->setVisible(!names.isEmpty());
@@ -242,6 +277,7 @@ void TFRM_Date::ShowMonth(DateCn::Date date) {
         lunar_cells_[i]->setVisible(filled[i]);
         if (!filled[i]) {
             marks_[i]->hide();
+            holiday_marks_[i]->hide();
         }
     }
 }
@@ -281,6 +317,7 @@ void TFRM_Date::FormCreate() {
     selected_date_ = kelvara::calendar::CalendarToday();
     // A file that cannot be read shows no marks here; the anniversaries window reports it.
     anniversaries_ = kelvara::calendar::LoadAnniversaries();
+    holidays_ = kelvara::ui::LoadHolidays();
 }
 
 void TFRM_Date::FormShow() {

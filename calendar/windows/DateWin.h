@@ -2,7 +2,9 @@
 // The perpetual calendar window: one Gregorian month as a seven-column grid with the lunar
 // text of every day, spin buttons for year and month, and "今天". Days with one of the user's
 // anniversaries carry a dot in their bottom-left corner and the names in their tooltip; a
-// day's context menu adds an anniversary on it.
+// public holiday carries a small red 休 in its top-right corner, an adjusted working day a
+// grey 班, with the holiday's name in the tooltip; a day's context menu adds an anniversary
+// on it.
 #include <QDialog>
 #include <QPointer>
 
@@ -14,6 +16,7 @@
 
 #include "calendar/Anniversary.h"
 #include "calendar/DateCn.h"
+#include "calendar/Holidays.h"
 
 class QLabel;
 namespace Ui {
@@ -41,6 +44,7 @@ class TFRM_Date : public QDialog {
     const std::array<QLabel*, kCellCount>& DayCells() const { return day_cells_; }
     const std::array<QLabel*, kCellCount>& LunarCells() const { return lunar_cells_; }
     const std::array<QLabel*, kCellCount>& AnniversaryMarks() const { return marks_; }
+    const std::array<QLabel*, kCellCount>& HolidayMarks() const { return holiday_marks_; }
 
     // The context menu of a day cell: "添加纪念日" closes the calendar and opens the
     // anniversaries window on a new entry for that day. Shown without blocking.
@@ -74,7 +78,9 @@ class TFRM_Date : public QDialog {
     std::array<QLabel*, kCellCount> day_cells_{};
     std::array<QLabel*, kCellCount> lunar_cells_{};
     std::array<QLabel*, kCellCount> marks_{};
+    std::array<QLabel*, kCellCount> holiday_marks_{};
     std::vector<DateCn::Anniversary> anniversaries_;
+    kelvara::calendar::HolidayCalendar holidays_;
     DateCn::Date shown_month_{};
     DateCn::Date selected_date_{};
     // Loaded from SelectedDate on show; the spin buttons set the year and month, a day click

@@ -10,6 +10,7 @@
 #include "calendar/IcsExport.h"
 #include "calendar/windows/AnniversaryWin.h"
 #include "calendar/windows/DateWin.h"
+#include "ui/Holidays.h"
 #include "ui/Seams.h"
 // The generated form names its root after the window's global reference.
 #pragma GCC diagnostic push
@@ -59,7 +60,11 @@ void TFrmExport::ExportButtonClick() {
             return;
         }
     }
-    const std::string text = DateCn::ExportIcs(o, entries);
+    kelvara::calendar::HolidayCalendar holidays;
+    if (o.holidays) {
+        holidays = kelvara::ui::LoadHolidays(kelvara::ui::OnDamage::Throw);
+    }
+    const std::string text = DateCn::ExportIcs(o, entries, &holidays);
 
     const QString suggested =
         QDir::home().filePath(QStringLiteral("kelvara-%1-%2.ics").arg(o.from_year).arg(o.to_year));
