@@ -81,6 +81,7 @@ TFrmmain::TFrmmain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     ShowComingAnniversaries();
 
     ui->RzPageControl1->setCurrentIndex(0);
+    kelvara::ui::KeepTypedText(this);
     BindHandlers();
     resize(800, 600);
 }

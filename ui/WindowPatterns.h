@@ -7,9 +7,12 @@
 // New modeless window:  auto* w = CreateNewWindow(FormHuangdao); ...fill w...; w->show();
 //                       (or ShowNewWindow(FormOnther, args...) when there is nothing to fill)
 // New modal window:     ShowNewModal(FrmJiDay, [](TFrmJiDay& w) { ... }, args...);
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -25,6 +28,28 @@ inline void DestroyWithApplication(QWidget* window) {
     QPointer<QWidget> guard(window);
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, window,
                      [guard] { delete guard.data(); });
+}
+
+// Every editable combo box of the window keeps what the user types: no completion from its
+// list, which would turn a typed month "1" into "10" or a day "3" into "30" without a word.
+// The window patterns below apply it to each window they create; a window built elsewhere
+// calls it at the end of its constructor.
+inline void KeepTypedText(QWidget* window) {
+    for (QComboBox* box : window->findChildren<QComboBox*>()) {
+        if (box->isEditable()) {
+            box->setCompleter(nullptr);
+        }
+    }
+}
+
+// Escape closes a window as it closes a dialog (QDialog does this itself). For the
+// keyPressEvent of windows that are no dialogs; true when the key closed the window.
+inline bool CloseOnEscape(QWidget* window, const QKeyEvent* event) {
+    if (!event->matches(QKeySequence::Cancel)) {
+        return false;
+    }
+    window->close();
+    return true;
 }
 
 // Moves a top-level window so that its frame is centred on the screen it is on (or the primary
@@ -51,6 +76,7 @@ void ShowOneInstanceModal(QPointer<W>& ref, Args&&... args) {
     static_assert(std::is_base_of_v<QDialog, W>, "modal windows are dialogs");
     delete ref.data();
     W* window = new W(std::forward<Args>(args)...);
+    KeepTypedText(window);
     DestroyWithApplication(window);
     ref = window;
     window->exec();
@@ -61,6 +87,7 @@ void ShowOneInstanceModal(QPointer<W>& ref, Args&&... args) {
 template <class W, class... Args>
 W* CreateNewWindow(QPointer<W>& ref, Args&&... args) {
     W* window = new W(std::forward<Args>(args)...);
+    KeepTypedText(window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     DestroyWithApplication(window);
     ref = window;

@@ -55,6 +55,7 @@ TFormHuangdao::TFormHuangdao(QWidget* parent)
     ui_->Memo2->setPlainText(QString::fromStdString(kelvara::almanac::GlossaryText()));
     connect(ui_->RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
     connect(ui_->RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
+    kelvara::ui::KeepTypedText(this);
     FormCreate();
 }
 
@@ -69,6 +70,12 @@ void TFormHuangdao::SetDateTexts(const QString& year, const QString& month, cons
 void TFormHuangdao::FormCreate() {
     kelvara::ui::Guarded(
         [this] { ADOQuery1 = kelvara::data::DayStore(kelvara::data::BirthConnectionString()); });
+}
+
+void TFormHuangdao::keyPressEvent(QKeyEvent* event) {
+    if (!kelvara::ui::CloseOnEscape(this, event)) {
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void TFormHuangdao::showEvent(QShowEvent* event) {
