@@ -7,11 +7,14 @@
 #include "ui/Holidays.h"
 #include "ui/Seams.h"
 #include "ui/Text.h"
+#include "ui/WindowPatterns.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -34,6 +37,25 @@ void DaySelectionWindow::Wire(QPushButton* search, QPushButton* print, QPushButt
     if (close != nullptr) {
         connect(close, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
     }
+    ui::KeepTypedText(this);
+    for (QComboBox* box : findChildren<QComboBox*>()) {
+        box->installEventFilter(this);
+    }
+}
+
+bool DaySelectionWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        // With its list open, Enter picks the entry; the list has the keyboard then.
+        auto* box = qobject_cast<QComboBox*>(watched);
+        if (enter && box != nullptr && !box->view()->isVisible()) {
+            RzBitBtn1Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void DaySelectionWindow::showEvent(QShowEvent* event) {

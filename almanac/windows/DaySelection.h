@@ -48,13 +48,15 @@ class DaySelectionWindow : public QDialog {
 
   protected:
     explicit DaySelectionWindow(QWidget* parent);
-    // Connects the search, print and close buttons (close may be null).
+    // Connects the search, print and close buttons (close may be null); Enter in any combo box
+    // of the window, its list closed, runs the search too.
     void Wire(QPushButton* search, QPushButton* print, QPushButton* close);
     // Frees the window when it has closed and clears its global reference.
     virtual void FormClose() = 0;
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     DaySelectionControls controls_;
 };

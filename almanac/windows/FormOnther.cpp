@@ -34,6 +34,12 @@ void TFormOnther::ShowPage(int page) {
     ui_->RzPageControl1->setCurrentIndex(page);
 }
 
+void TFormOnther::keyPressEvent(QKeyEvent* event) {
+    if (!kelvara::ui::CloseOnEscape(this, event)) {
+        QWidget::keyPressEvent(event);
+    }
+}
+
 void TFormOnther::closeEvent(QCloseEvent* event) {
     FormClose();
     QWidget::closeEvent(event);

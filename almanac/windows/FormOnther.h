@@ -22,6 +22,7 @@ class TFormOnther : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     std::unique_ptr<Ui::TFormOnther> ui_;

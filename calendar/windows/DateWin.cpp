@@ -389,15 +389,6 @@ void TFRM_Date::showEvent(QShowEvent* event) {
     }
 }
 
-void TFRM_Date::keyPressEvent(QKeyEvent* event) {
-    // The window has no cancel button: Escape does not close it.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 bool TFRM_Date::eventFilter(QObject* watched, QEvent* event) {
     auto* label = qobject_cast<QLabel*>(watched);
     if (label == nullptr) {

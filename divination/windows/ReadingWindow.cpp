@@ -62,15 +62,6 @@ bool ReadingWindow::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void ReadingWindow::keyPressEvent(QKeyEvent* event) {
-    // The window has no cancel button: Escape does not close it.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void ComputeNumberReading(const QLineEdit* box, const NumberLabels& labels,
                           const QString& empty_message) {
     const QString number = TrimmedText(box);

@@ -40,7 +40,6 @@ class ReadingWindow : public QDialog {
     void SetUpInput(QLineEdit* box, QPushButton* compute, QPushButton* close, InputRules rules);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     QLineEdit* box_ = nullptr;
