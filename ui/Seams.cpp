@@ -61,12 +61,24 @@ void ReportError(const QString& text) {
 }
 
 void OpenAddress(const QUrl& url) {
+    bool opened = false;
     if (g_recorder) {
         g_recorder->addresses << url;
         g_recorder->sequence << QStringLiteral("open: ") + url.toString();
-        return;
+        opened = !g_recorder->open_fails;
+    } else {
+        opened = QDesktopServices::openUrl(url);
     }
-    QDesktopServices::openUrl(url);
+    if (!opened) {
+        ShowNotice(AddressNotice(url));
+    }
+}
+
+QString AddressNotice(const QUrl& url) {
+    if (url.scheme() == QStringLiteral("mailto")) {
+        return QStringLiteral("无法打开邮件程序。请复制邮箱地址给我们写信：\n") + url.path();
+    }
+    return QStringLiteral("无法打开浏览器。请复制下面的地址，在浏览器中打开：\n") + url.toString();
 }
 
 QDate Today() {
@@ -117,5 +129,6 @@ void ShowNotice(const QString& text) {
     }
     QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), text, QMessageBox::Ok,
                     DialogParent());
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.exec();
 }

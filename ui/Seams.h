@@ -11,6 +11,7 @@
 #include <optional>
 
 // The one message box for warnings: caption "提示", information icon, one OK button, modal.
+// Its text can be selected and copied.
 void ShowNotice(const QString& text);
 
 namespace kelvara::ui {
@@ -19,8 +20,12 @@ namespace kelvara::ui {
 // application and the window stay usable afterwards.
 void ReportError(const QString& text);
 
-// Opens an address (http, mailto) with the desktop's default handler.
+// Opens an address (http, mailto) with the desktop's default handler. When the desktop has no
+// handler for it (no browser, no mail program), a notice shows the address for copying.
 void OpenAddress(const QUrl& url);
+
+// That notice's text.
+QString AddressNotice(const QUrl& url);
 
 // Today's date, for every window that shows or starts from it: the system clock's, or the date
 // a test fixed in the installed recorder.
@@ -77,6 +82,8 @@ struct SeamRecorder {
     // The answers the recorder gives: to questions, and the save dialog's path ("" cancels).
     bool answer = true;
     QString save_path;
+    // When set, opening an address fails as on a desktop without a browser or mail program.
+    bool open_fails = false;
     void clear() {
         notices.clear();
         errors.clear();
@@ -86,6 +93,7 @@ struct SeamRecorder {
         save_dialogs.clear();
         sequence.clear();
         today.reset();
+        open_fails = false;
     }
 };
 
