@@ -27,7 +27,7 @@ namespace kelvara::almanac {
 
 // The range combo's entries and how many days after today each one reaches.
 inline constexpr std::array<std::string_view, 6> kSearchRangeNames{
-    "3天以内", "一周以内", "一月以内", "三月以内", "半年以内", "一年以年"};
+    "3天以内", "一周以内", "一月以内", "三月以内", "半年以内", "一年以内"};
 inline constexpr std::array<int, 6> kSearchRangeDays{2, 6, 29, 89, 181, 364};
 
 // 0 鼠 .. 11 猪, as they follow the earthly branches.
