@@ -1,27 +1,42 @@
 // The main window's commands reach the almanac day windows: today's almanac, the date query
-// bar, every activity button, the wedding button and the seven omen commands.
+// bar, every activity button, the wedding button and the seven omen commands. Typing into the
+// date boxes, Enter and Escape in every window, as key events.
 #include "almanac/windows/FormHuangdao.h"
 #include "almanac/windows/FormOnther.h"
 #include "almanac/windows/FrmJiDay.h"
 #include "almanac/windows/FrmJihunDay.h"
+#include "app/BoyGirlTable.h"
+#include "app/Uabout.h"
 #include "app/Unt_Main.h"
+#include "app/Unt_servers.h"
+#include "calendar/windows/AnniversaryWin.h"
+#include "calendar/windows/DateWin.h"
+#include "calendar/windows/ExportWin.h"
 #include "data/ConnectionStrings.h"
+#include "divination/windows/FrmQQhm.h"
+#include "divination/windows/FrmWangming.h"
+#include "divination/windows/Frm_SJcs.h"
+#include "divination/windows/Frm_onther.h"
 #include "tests/WidgetLookup.h"
 #include "ui/Seams.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -36,6 +51,60 @@ QString TitleOfModal(const std::function<void()>& open) {
     });
     open();
     return title;
+}
+
+// Runs `inspect` on the modal window that `open` shows, then closes it if it is still open.
+void WithModal(const std::function<void()>& open, const std::function<void(QWidget*)>& inspect) {
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            inspect(w);
+            if (w->isVisible()) {
+                w->close();
+            }
+        }
+    });
+    open();
+}
+
+QPushButton* ButtonByCaption(QWidget* root, const QString& caption) {
+    for (QPushButton* b : root->findChildren<QPushButton*>()) {
+        if (b->text() == caption) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+// Types each text into every editable combo box of the window as key presses, the box having
+// the focus as when a user types (completion works only then); the boxes whose text then
+// differs from what was typed, as "name: typed -> shown". `boxes` counts them.
+QStringList TypeIntoEveryBox(QWidget* window, int& boxes) {
+    QStringList changed;
+    boxes = 0;
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) {
+        return {QStringLiteral("the window does not become active")};
+    }
+    for (QComboBox* box : window->findChildren<QComboBox*>()) {
+        if (!box->isEditable()) {
+            continue;
+        }
+        ++boxes;
+        box->setFocus();
+        if (!box->hasFocus()) {
+            changed << box->objectName() + QStringLiteral(": no focus");
+        }
+        for (const QString typed : {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2"),
+                                    QStringLiteral("2024")}) {
+            box->lineEdit()->clear();
+            QTest::keyClicks(box, typed);
+            if (box->currentText() != typed) {
+                changed << box->objectName() + QStringLiteral(": ") + typed +
+                               QStringLiteral(" -> ") + box->currentText();
+            }
+        }
+    }
+    return changed;
 }
 
 }  // namespace
@@ -117,6 +186,140 @@ class AlmanacCommandsTest : public QObject {
         QCOMPARE(activity, 53);
         QCOMPARE(FrmJiDay.data(), nullptr);
         QCOMPARE(FrmJihunDay.data(), nullptr);
+    }
+
+    // Every editable combo box of every window keeps what is typed: "1" is not completed to
+    // "10" from the list.
+    void typedTextStaysAsTyped_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("date query bar") << QString() << 3;
+        QTest::newRow("daily almanac") << QStringLiteral("本日吉日") << 3;
+        // Range, 宜/忌, and each person's year, month, day, hour and minute.
+        QTest::newRow("activity day") << QStringLiteral("开市吉日") << 2 + 6 * 5;
+        QTest::newRow("wedding day") << QStringLiteral("结婚吉日") << 2 + 2 * 5;
+    }
+
+    void typedTextStaysAsTyped() {
+        QFETCH(QString, window);
+        QFETCH(int, boxes);
+        int found = -1;
+        QStringList changed;
+        if (window.isEmpty()) {
+            changed = TypeIntoEveryBox(main_, found);
+        } else if (window == QStringLiteral("本日吉日")) {
+            ButtonByCaption(main_, window)->click();
+            QPointer<TFormHuangdao> w = FormHuangdao;
+            QVERIFY(w);
+            changed = TypeIntoEveryBox(w, found);
+            w->close();
+        } else {
+            WithModal([&] { ButtonByCaption(main_, window)->click(); },
+                      [&](QWidget* w) { changed = TypeIntoEveryBox(w, found); });
+        }
+        QCOMPARE(found, boxes);
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QStringLiteral(", "))));
+        QVERIFY(seams_.errors.isEmpty());
+    }
+
+    // Typed in the query bar as a user types it, 2024 / 1 / 3 opens the 3rd of January.
+    void typedQueryOpensThatDay() {
+        main_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main_));
+        for (const auto& [name, typed] :
+             {std::pair{"SYear", "2024"}, std::pair{"SMonth", "1"}, std::pair{"Sday", "3"}}) {
+            auto* box = main_->findChild<QComboBox*>(name);
+            box->setFocus();
+            box->lineEdit()->clear();
+            QTest::keyClicks(box, typed);
+        }
+        QTest::mouseClick(main_->findChild<QPushButton*>("RzButton58"), Qt::LeftButton);
+        QPointer<TFormHuangdao> w = FormHuangdao;
+        QVERIFY(w && w->isVisible());
+        const QString heading = Find<QLabel>(w, "Label1")->text();
+        QVERIFY2(heading.startsWith("2024-1-3  ") && heading.contains("冬月廿二"),
+                 qPrintable(heading));
+        QVERIFY(seams_.notices.isEmpty() && seams_.errors.isEmpty());
+        w->close();
+    }
+
+    // Enter in a combo box of a day-selection window, its list closed, runs 测算 and leaves
+    // the window open.
+    void enterInAComboRunsTheSearch_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("activity, range") << QStringLiteral("开市吉日") << QStringLiteral("SYear");
+        QTest::newRow("activity, 宜/忌") << QStringLiteral("开市吉日") << QStringLiteral("SMonth");
+        QTest::newRow("activity, person 3's day")
+            << QStringLiteral("开市吉日") << QStringLiteral("Day3");
+        QTest::newRow("activity, person 6's minute")
+            << QStringLiteral("开市吉日") << QStringLiteral("CBFen6");
+        QTest::newRow("wedding, range") << QStringLiteral("结婚吉日") << QStringLiteral("SYear");
+        QTest::newRow("wedding, wife's month")
+            << QStringLiteral("结婚吉日") << QStringLiteral("Month2");
+    }
+
+    void enterInAComboRunsTheSearch() {
+        QFETCH(QString, window);
+        QFETCH(QString, box);
+        QString before = QStringLiteral("unset");
+        QString after;
+        bool open_after_enter = false;
+        WithModal([&] { ButtonByCaption(main_, window)->click(); },
+                  [&](QWidget* w) {
+                      auto* memo = w->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+                      auto* combo = w->findChild<QComboBox*>(box);
+                      if (memo == nullptr || combo == nullptr) {
+                          return;
+                      }
+                      // Nobody's birthday is asked for: the search gives its text.
+                      for (QCheckBox* person : w->findChildren<QCheckBox*>()) {
+                          person->setChecked(false);
+                      }
+                      before = memo->toPlainText();
+                      combo->setFocus();
+                      QTest::keyClick(combo, Qt::Key_Return);
+                      after = memo->toPlainText();
+                      open_after_enter = w->isVisible();
+                  });
+        QCOMPARE(before, QString());
+        QVERIFY2(after.contains("开市") || after.contains("嫁娶"), qPrintable(after));
+        QVERIFY(open_after_enter);
+        QVERIFY(seams_.notices.isEmpty() && seams_.errors.isEmpty());
+    }
+
+    // Escape closes every window but the main window, dialog or not, wherever the focus is.
+    void escapeClosesEverySecondaryWindow_data() {
+        QTest::addColumn<std::function<QWidget*()>>("make");
+        const auto row = [](const char* name, std::function<QWidget*()> make) {
+            QTest::newRow(name) << std::move(make);
+        };
+        row("perpetual calendar", [] { return new TFRM_Date; });
+        row("number reading", [] { return new TFrm_SJcs; });
+        row("QQ number reading", [] { return new TFrmQQhm; });
+        row("mobile number reading", [] { return new TFrm_onther; });
+        row("net name reading", [] { return new TFrmWangming; });
+        row("daily almanac", [] { return new TFormHuangdao; });
+        row("omen by hour", [] { return new TFormOnther; });
+        row("activity day", [] { return new TFrmJiDay; });
+        row("wedding day", [] { return new TFrmJihunDay; });
+        row("anniversaries", [] { return new TFrmAnniversary; });
+        row("calendar export", [] { return new TFrmExport; });
+        row("customer service", [] { return new TFrm_servers; });
+        row("about", [] { return new TAbout; });
+        row("boy or girl table", [] { return new TFrm_NanNv; });
+    }
+
+    void escapeClosesEverySecondaryWindow() {
+        QFETCH(std::function<QWidget*()>, make);
+        QPointer<QWidget> w = make();
+        w->show();
+        QWidget* target = w->focusWidget() != nullptr ? w->focusWidget() : w.data();
+        QTest::keyClick(target, Qt::Key_Escape);
+        const bool closed = w && !w->isVisible();
+        delete w.data();
+        QVERIFY(closed);
+        QVERIFY(seams_.errors.isEmpty());
     }
 
     void omenCommands() {

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -436,31 +438,51 @@ class AppShellTest : public QObject {
         QTest::addColumn<QString>("menu");  // empty: a banner button
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("sequence");
+        QTest::addColumn<bool>("open_fails");  // no browser or mail program on the desktop
         const QString home = QStringLiteral("open: ") + kelvara::maker::HomePage().toString();
         const QString mail = QStringLiteral("open: mailto:") + kelvara::maker::MailAddress();
         const QString chat = QStringLiteral("open: ") + kelvara::maker::ChatLink().toString();
+        // The address, ready for copying, when it cannot be opened.
+        const QString web_notice =
+            QStringLiteral("notice: 无法打开浏览器。请复制下面的地址，在浏览器中打开：\n");
+        QTest::newRow("home page (banner), no browser")
+            << QString() << QStringLiteral("软件主页")
+            << QStringList{home, web_notice + kelvara::maker::HomePage().toString()} << true;
+        QTest::newRow("mail, no mail program")
+            << QStringLiteral("服务(&F)") << QStringLiteral("给我们发邮件")
+            << QStringList{mail, QStringLiteral(
+                                     "notice: 无法打开邮件程序。请复制邮箱地址给我们写信：\n") +
+                                     kelvara::maker::MailAddress()}
+            << true;
+        QTest::newRow("chat (banner), no browser")
+            << QString() << QStringLiteral("QQ对话")
+            << QStringList{chat, web_notice + kelvara::maker::ChatLink().toString()} << true;
         QTest::newRow("exit: quit first, then the home page")
             << QStringLiteral("系统(&S)") << QStringLiteral("退出系统")
-            << QStringList{QStringLiteral("quit"), home};
+            << QStringList{QStringLiteral("quit"), home} << false;
         QTest::newRow("home page (menu)")
-            << QStringLiteral("帮助(&H)") << QStringLiteral("公司主页") << QStringList{home};
+            << QStringLiteral("帮助(&H)") << QStringLiteral("公司主页") << QStringList{home}
+            << false;
         QTest::newRow("home page (banner)")
-            << QString() << QStringLiteral("软件主页") << QStringList{home};
+            << QString() << QStringLiteral("软件主页") << QStringList{home} << false;
         QTest::newRow("mail") << QStringLiteral("服务(&F)") << QStringLiteral("给我们发邮件")
-                              << QStringList{mail};
-        QTest::newRow("chat (menu)")
-            << QStringLiteral("服务(&F)") << QStringLiteral("与QQ对话") << QStringList{chat};
+                              << QStringList{mail} << false;
+        QTest::newRow("chat (menu)") << QStringLiteral("服务(&F)") << QStringLiteral("与QQ对话")
+                                     << QStringList{chat} << false;
         QTest::newRow("chat (banner)")
-            << QString() << QStringLiteral("QQ对话") << QStringList{chat};
+            << QString() << QStringLiteral("QQ对话") << QStringList{chat} << false;
         QTest::newRow("update") << QStringLiteral("帮助(&H)") << QStringLiteral("软件升级")
                                 << QStringList{QStringLiteral(
-                                       "notice: 感谢你的使用,软件是最新版无需升级!")};
+                                       "notice: 感谢你的使用,软件是最新版无需升级!")}
+                                << false;
     }
 
     void addressesAndNotices() {
         QFETCH(QString, menu);
         QFETCH(QString, caption);
         QFETCH(QStringList, sequence);
+        QFETCH(bool, open_fails);
+        recorder_.open_fails = open_fails;
         if (menu.isEmpty()) {
             QPushButton* button = ButtonByCaption(window_, caption);
             QVERIFY(button);
@@ -472,6 +494,43 @@ class AppShellTest : public QObject {
         }
         QCOMPARE(recorder_.sequence, sequence);
         QVERIFY(recorder_.errors.isEmpty());
+    }
+
+    // Qt's own texts are Chinese whatever the locale (the test runs under LANG=C.UTF-8): the
+    // notice's button and an edit box's context menu. The notice's text can be selected for
+    // copying.
+    void qtTextsAreChinese() {
+        QVERIFY2(QLocale::system().language() != QLocale::Chinese,
+                 qPrintable(QLocale::system().name()));
+        kelvara::ui::SetSeamRecorder(nullptr);
+        QString button;
+        Qt::TextInteractionFlags flags;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box != nullptr) {
+                button = box->button(QMessageBox::Ok)->text();
+                flags = box->textInteractionFlags();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        ShowNotice(QStringLiteral("https://example.invalid/"));
+        kelvara::ui::SetSeamRecorder(&recorder_);
+        QCOMPARE(button, QStringLiteral("确定"));
+        QVERIFY(flags.testFlag(Qt::TextSelectableByMouse));
+
+        QLineEdit edit;
+        const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QStringList items;
+        for (QAction* action : menu->actions()) {
+            // "撤销(&U)\tCtrl+Z": the caption without its mnemonic and shortcut.
+            items
+                << action->text().section(QLatin1Char('\t'), 0, 0).section(QLatin1Char('('), 0, 0);
+        }
+        for (const QString item :
+             {QStringLiteral("撤销"), QStringLiteral("重做"), QStringLiteral("剪切"),
+              QStringLiteral("复制"), QStringLiteral("粘贴")}) {
+            QVERIFY2(items.contains(item), qPrintable(items.join(QLatin1Char(' '))));
+        }
     }
 
     void chatLinkCarriesTheQqNumber() {

@@ -216,9 +216,7 @@ class DivinationWindowsTest : public QObject {
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(box->text(), QStringLiteral("12"));
         QCOMPARE(LabelText(window_, "RzLabel11"), QStringLiteral("12"));
-        QVERIFY(window_->isVisible());  // Enter and Escape do not close the window
-        QTest::keyClick(box, Qt::Key_Escape);
-        QVERIFY(window_->isVisible());
+        QVERIFY(window_->isVisible());  // Enter does not close the window
 
         // The 19th digit cannot be typed; a paste keeps what fits.
         box->clear();
@@ -227,6 +225,10 @@ class DivinationWindowsTest : public QObject {
         box->clear();
         box->insert(QStringLiteral("12345678901234567890123"));
         QCOMPARE(box->text(), QStringLiteral("123456789012345678"));
+
+        // Escape, which the box lets through, closes the window as in every dialog.
+        QTest::keyClick(box, Qt::Key_Escape);
+        QVERIFY(!window_->isVisible());
     }
 
     // Limits count GBK bytes; Latin letters show in upper case.
