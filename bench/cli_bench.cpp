@@ -1,13 +1,17 @@
-// kelvara-cli as a user runs it: the full-range almanac (every day of the generated file as
-// TSV, to /dev/null), timed, with the command's peak resident memory as a counter.
+// The command-line programs as they are run: kelvara-cli's full-range almanac (every day of
+// the generated file as TSV, to /dev/null) and gen_data writing the two data files into a
+// scratch folder as the build does (goal: at most 2 s), each timed, with the program's peak
+// resident memory as a counter.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,7 +20,7 @@ extern char** environ;
 namespace {
 
 // Runs the command with stdout on /dev/null; returns its peak resident set in MB, or -1.
-double RunCli(std::vector<std::string> args) {
+double Run(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& a : args) {
         argv.push_back(a.data());
@@ -42,7 +46,7 @@ double RunCli(std::vector<std::string> args) {
 void BM_AlmanacFullRange(benchmark::State& state) {
     double peak = 0;
     for (auto _ : state) {
-        const double mb = RunCli({KELVARA_CLI_PATH, "almanac", "1900-01-01", "2100-12-31"});
+        const double mb = Run({KELVARA_CLI_PATH, "almanac", "1900-01-01", "2100-12-31"});
         if (mb < 0) {
             state.SkipWithError("kelvara-cli almanac failed");
             break;
@@ -52,5 +56,31 @@ void BM_AlmanacFullRange(benchmark::State& state) {
     state.counters["peak_rss_mb"] = peak;
 }
 BENCHMARK(BM_AlmanacFullRange)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_GenerateDataFiles(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path scratch =
+        fs::temp_directory_path() / ("kelvara_gen_data_bench_" + std::to_string(getpid()));
+    fs::create_directories(scratch);
+    std::vector<std::string> args = {KELVARA_GEN_DATA_PATH, KELVARA_SOURCE_DIR "/almanac/data",
+                                     KELVARA_SOURCE_DIR "/divination/data/shouji.tsv",
+                                     scratch.string()};
+    if (const std::string holidays = KELVARA_HOLIDAYS_TSV; !holidays.empty()) {
+        args.push_back(holidays);
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        const double mb = Run(args);
+        if (mb < 0) {
+            state.SkipWithError("gen_data failed");
+            break;
+        }
+        peak = std::max(peak, mb);
+    }
+    state.counters["peak_rss_mb"] = peak;
+    state.counters["bytes"] = static_cast<double>(fs::file_size(scratch / "VeyoBirth.dll"));
+    fs::remove_all(scratch);
+}
+BENCHMARK(BM_GenerateDataFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
