@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "ui/Seams.h"
+#include "ui/WindowPatterns.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -41,6 +42,7 @@ void LoadQtChinese(QCoreApplication* app) {
 
 KelvaraApplication::KelvaraApplication(int& argc, char** argv) : QApplication(argc, argv) {
     LoadQtChinese(this);
+    kelvara::ui::InstallWindowHooks();
 }
 
 bool KelvaraApplication::notify(QObject* receiver, QEvent* event) {

@@ -1,11 +1,13 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/BoyGirlTable.h"
 #include "app/MakerInfo.h"
 #include "app/Uabout.h"
 #include "app/Unt_servers.h"
+#include "ui/Art.h"
 #include "ui/Fonts.h"
 #include "ui/Seams.h"
 #include "ui/WindowPatterns.h"
@@ -38,6 +40,15 @@ TFrm_servers::TFrm_servers(QWidget* parent)
     ui->Heading2->setText(ui->Heading2->text() + Telephone());
     ui->Heading3->setText(ui->Heading3->text() + QqNumber());
     ui->Heading4->setText(ui->Heading4->text() + MailAddress());
+    // The icons drawn for the screen's device pixel ratio.
+    for (const auto& [label, name] :
+         {std::pair{ui->Image1, "icon_market"}, std::pair{ui->Image2, "icon_phone"},
+          std::pair{ui->Image3, "icon_chat"}, std::pair{ui->Image4, "icon_mail"}}) {
+        label->setScaledContents(false);
+        label->setPixmap(
+            kelvara::ui::RenderSvg(QStringLiteral(":/art/%1.svg").arg(QLatin1String(name)),
+                                   label->size(), label->devicePixelRatioF()));
+    }
     SetUpInformationWindow(this);
 }
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <initializer_list>
 #include <string>
@@ -35,6 +36,14 @@
 #include "ui_Unt_Main.h"
 
 QPointer<TFrmmain> Frmmain;
+
+QSize ReadableButtonSize(const QAbstractButton& button) {
+    const QRect ink = button.fontMetrics().tightBoundingRect(button.text());
+    // Across, a one-pixel border and a pixel of space on each side; up and down, the glyphs fill
+    // the space inside the border (the layout gives the 54 buttons of the first page little
+    // height: 14 pixels each at 800 x 600).
+    return {button.fontMetrics().horizontalAdvance(button.text()) + 4, ink.height() + 2};
+}
 
 void InitKelvaraArt();
 
@@ -83,7 +92,28 @@ TFrmmain::TFrmmain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     ui->RzPageControl1->setCurrentIndex(0);
     kelvara::ui::KeepTypedText(this);
     BindHandlers();
+    SetReadableMinimumSize();
     resize(800, 600);
+}
+
+// Each command button is given a minimum size that holds its caption's glyphs inside its
+// one-pixel border; the banner, the menu bar and the status bar are as wide as their controls,
+// menus and text. The layouts add these up into the window's minimum size, so that it can be
+// shrunk only as far as every caption stays readable.
+void TFrmmain::SetReadableMinimumSize() {
+    for (auto* page : {ui->TabSheet1, ui->TabSheet2}) {
+        for (auto* button : page->findChildren<QAbstractButton*>()) {
+            button->setMinimumSize(ReadableButtonSize(*button));
+        }
+    }
+    int banner = 0;
+    for (const auto* control :
+         ui->ImageBanner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        banner = std::max(banner, control->geometry().right() + 1);
+    }
+    // The same margin on the right as the query button's distance from the last caption.
+    ui->ImageBanner->setMinimumWidth(banner + 8);
+    ui->dxBarManager1Bar1->setMinimumWidth(ui->dxBarManager1Bar1->sizeHint().width());
 }
 
 TFrmmain::~TFrmmain() = default;

@@ -3,11 +3,13 @@
 // bar, the centre picture and the status bar. Every command of the program starts here.
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 #include <memory>
 
 QT_BEGIN_NAMESPACE
+class QAbstractButton;
 class QComboBox;
 namespace Ui {
 class TFrmmain;
@@ -73,6 +75,8 @@ class TFrmmain : public QMainWindow {
   private:
     using Handler = void (TFrmmain::*)(QObject*);
     void BindHandlers();
+    // The smallest size at which every caption and text of the window stays whole.
+    void SetReadableMinimumSize();
     void SetDefaultDate(QComboBox* box, const QString& text);
     // Names the anniversaries of the coming days in the status bar.
     void ShowComingAnniversaries();
@@ -80,6 +84,10 @@ class TFrmmain : public QMainWindow {
     std::unique_ptr<Ui::TFrmmain> ui;
     bool sized_ = false;
 };
+
+// The smallest size of a command button at which its caption stays readable: its glyphs inside
+// the button's border.
+QSize ReadableButtonSize(const QAbstractButton& button);
 
 // The main window's live instance, or nothing.
 extern QPointer<TFrmmain> Frmmain;

@@ -389,6 +389,42 @@ class AppShellTest : public QObject {
         QVERIFY(welcome.contains(kelvara::maker::QqNumber()));
     }
 
+    // At its minimum size every caption of the window stays whole: no command button is
+    // narrower or lower than its caption's glyphs, the banner's controls, the menus and the
+    // welcome text all fit.
+    void minimumSizeKeepsEveryTextReadable() {
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        const QSize minimum = window_->minimumSize();
+        qInfo("minimum size %dx%d", minimum.width(), minimum.height());
+        QVERIFY(minimum.width() <= 800 && minimum.height() <= 600);
+        window_->resize(200, 150);
+        QTRY_COMPARE(window_->size(), minimum);
+        int checked = 0;
+        for (auto* tabs = Child<QTabWidget>("RzPageControl1");
+             checked == 0 || tabs->currentIndex() > 0;) {
+            tabs->setCurrentIndex((tabs->currentIndex() + 1) % tabs->count());
+            QCoreApplication::processEvents();
+            for (auto* button : tabs->currentWidget()->findChildren<QPushButton*>()) {
+                const QFontMetrics metrics = button->fontMetrics();
+                const QRect ink = metrics.tightBoundingRect(button->text());
+                QVERIFY2(button->width() >= metrics.horizontalAdvance(button->text()) + 2 &&
+                             button->height() >= ink.height() + 2,
+                         qPrintable(button->text()));
+                ++checked;
+            }
+        }
+        QCOMPARE(checked, 54 + 18);
+        for (auto* control :
+             Child<QWidget>("ImageBanner")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QVERIFY2(Child<QWidget>("ImageBanner")->rect().contains(control->geometry()),
+                     qPrintable(control->objectName()));
+        }
+        QVERIFY(bar_->width() >= bar_->sizeHint().width());
+        auto* welcome = Child<QLabel>("RzStatusPane1");
+        QVERIFY(welcome->width() >= welcome->fontMetrics().horizontalAdvance(welcome->text()));
+    }
+
     void menuBarMatchesTheCommandTable() {
         const QList<QAction*> tops = bar_->actions();
         QCOMPARE(tops.size(), static_cast<qsizetype>(kMenus.size()));
@@ -854,6 +890,9 @@ class AppShellTest : public QObject {
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_));
         QVERIFY(window_->grab().save(dir + QStringLiteral("/main.png")));
+        window_->resize(window_->minimumSize());
+        QTRY_COMPARE(window_->size(), window_->minimumSize());
+        QVERIFY(window_->grab().save(dir + QStringLiteral("/main-minimum.png")));
         const auto grab_modal = [&](const QString& file) {
             WhenModal([file](QWidget* shown) {
                 (void)QTest::qWaitForWindowExposed(shown);

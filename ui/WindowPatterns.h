@@ -10,11 +10,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPoint>
 #include <QPointer>
-#include <QScreen>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 
 #include <type_traits>
@@ -52,21 +53,35 @@ inline bool CloseOnEscape(QWidget* window, const QKeyEvent* event) {
     return true;
 }
 
-// Moves a top-level window so that its frame is centred on the screen it is on (or the primary
-// screen).
-inline void CentreOnScreen(QWidget* window) {
-    QScreen* screen = window->screen();
-    if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
-    }
-    if (screen == nullptr) {
-        return;
-    }
-    const QRect area = screen->availableGeometry();
-    const QSize frame = window->frameGeometry().size();
-    // move() places the frame's top-left corner.
-    window->move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
-}
+// Where a top-level window goes inside a screen's available area (`area`, in the device-
+// independent pixels Qt works in, so the same at every scale factor). `frame` is the window's
+// outer size, `minimum` the smallest outer size it allows, `wanted` the frame's top-left corner
+// it would take. The window is shrunk to fit the area as far as its minimum allows; a window that
+// still does not fit starts at the area's top-left corner (its title bar and menus stay on the
+// screen); otherwise it is moved just far enough to lie inside. Returns the frame's rectangle.
+QRect PlaceInArea(const QRect& area, const QSize& frame, const QSize& minimum,
+                  const QPoint& wanted);
+
+// The same, centred in the area.
+QRect CentreInArea(const QRect& area, const QSize& frame, const QSize& minimum);
+
+// Moves (and if need be shrinks) a top-level window so that its frame is centred in the
+// available area of the screen it is on (or the primary screen) and lies inside it.
+void CentreOnScreen(QWidget* window);
+
+// Keeps a top-level window inside the available area of its screen, moving it as little as
+// possible.
+void KeepOnScreen(QWidget* window);
+
+// Gives the text box inside each editable combo box of the window the name of the label that
+// names the combo box (its buddy), for screen readers; the focus is on that text box while the
+// user types a date. Boxes already named keep their names.
+void NameEditableBoxes(QWidget* window);
+
+// Makes every top-level window of the application, message boxes and file dialogs included,
+// keep itself inside its screen's available area whenever it is shown, and names its editable
+// combo boxes' text boxes (NameEditableBoxes). Called once at start-up.
+void InstallWindowHooks();
 
 // One-instance modal: destroys the instance the reference holds, creates a new one owned by the
 // application, records it and shows it modally. Returns when the window closes; the instance

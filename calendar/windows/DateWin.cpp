@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QShowEvent>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <chrono>
@@ -127,6 +128,11 @@ TFRM_Date::TFRM_Date(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui
     ui_->UpDown2->setRange(1, 12);
     connect(ui_->UpDown1, &kelvara::ui::SpinButton::clicked, this, &TFRM_Date::UpDown1Click);
     connect(ui_->UpDown2, &kelvara::ui::SpinButton::clicked, this, &TFRM_Date::UpDown2Click);
+    // The arrows have no caption; screen readers name them by what they do.
+    ui_->UpDown1->upButton()->setAccessibleName(QStringLiteral("下一年"));
+    ui_->UpDown1->downButton()->setAccessibleName(QStringLiteral("上一年"));
+    ui_->UpDown2->upButton()->setAccessibleName(QStringLiteral("下一月"));
+    ui_->UpDown2->downButton()->setAccessibleName(QStringLiteral("上一月"));
     for (QLabel* label : {ui_->Label1, ui_->Label17, ui_->StaticText1}) {
         label->installEventFilter(this);
     }

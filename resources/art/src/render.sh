@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Regenerates the artwork: writes the SVG sources, then renders the PNGs the program embeds.
+# Regenerates the artwork: writes the SVG sources, then renders the two PNGs still needed as
+# bitmaps (the menu bar's style sheet background, the desktop icon). The program draws the other
+# pictures from their SVG sources at the screen's device pixel ratio.
 # Needs python3, g++, Qt 6 (qt6-base-dev, qt6-svg-dev), imagemagick and fonts-noto-cjk.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -13,14 +15,7 @@ while read -r name width height; do
         convert "../$name.png" -dither FloydSteinberg -colors 256 "PNG8:../$name.png"
     fi
 done <<'SIZES'
-banner 800 81
 menubar 800 22
-centre 614 470
-about 153 149
-icon_market 41 41
-icon_phone 41 41
-icon_chat 41 41
-icon_mail 41 41
 kelvara 128 128
 SIZES
 rm -rf "$(dirname "$tool")"
