@@ -408,13 +408,11 @@ TEST(Generator, SameSourcesGiveTheSameBytes) {
     TempDir dir;
     const fs::path scratch = dir.Path() / "scratch";
     fs::create_directories(scratch);
-    const ProgramRun run = RunProgram(
-        std::string("'") + KELVARA_GEN_DATA_PATH + "' '" + kTablesDir.string() + "' '" +
-            KELVARA_SOURCE_DIR + "/divination/data/shouji.tsv' '" + dir.Path().string() + "'" +
-            (std::string(KELVARA_HOLIDAYS_TSV).empty()
-                 ? std::string()
-                 : std::string(" '") + KELVARA_HOLIDAYS_TSV + "'"),
-        scratch);
+    const ProgramRun run =
+        RunProgram(std::string("'") + KELVARA_GEN_DATA_PATH + "' '" + kTablesDir.string() + "' '" +
+                       KELVARA_SOURCE_DIR + "/divination/data/shouji.tsv' '" + dir.Path().string() +
+                       "' '" + KELVARA_HOLIDAYS_TSV + "'",
+                   scratch);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(ReadFile(dir.Path() / "VeyoBirth.dll") == ReadFile(kOutputDir / "VeyoBirth.dll"));
     EXPECT_TRUE(ReadFile(dir.Path() / "dream.dll") == ReadFile(kOutputDir / "dream.dll"));
@@ -448,6 +446,26 @@ TEST(Generator, BrokenSourceWritesNothing) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(out)) << c.message;
     }
+
+    // A holiday file with a malformed line: the build stops and names the line.
+    TempDir dir;
+    const fs::path scratch = dir.Path() / "scratch";
+    const fs::path out = dir.Path() / "out";
+    fs::create_directories(scratch);
+    const std::string holidays =
+        ReadFile(fs::path(KELVARA_HOLIDAYS_TSV)) + "notice\t2027\tx\n2027-02-10\t春节\t班\n";
+    std::ofstream(dir.Path() / "holidays.tsv", std::ios::binary) << holidays;
+    const ProgramRun run =
+        RunProgram(std::string("'") + KELVARA_GEN_DATA_PATH + "' '" + kTablesDir.string() + "' '" +
+                       KELVARA_SOURCE_DIR + "/divination/data/shouji.tsv' '" + out.string() +
+                       "' '" + (dir.Path() / "holidays.tsv").string() + "'",
+                   scratch);
+    EXPECT_EQ(run.status, 1);
+    const std::string line = std::to_string(std::count(holidays.begin(), holidays.end(), '\n'));
+    EXPECT_NE(run.err.find("holidays.tsv 第 " + line + " 行：调休上班日 2027-02-10 是星期三"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(out));
 }
 
 // ---------------------------------------------------------------- kelvara-cli

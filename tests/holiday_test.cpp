@@ -101,6 +101,50 @@ TEST(Holidays, KnownDaysOfRealYears) {
     EXPECT_TRUE(calendar.DaysOfYear(2021).empty());
 }
 
+// The program's own days, from the data file the build wrote out of calendar/data/holidays.tsv.
+TEST(Holidays, ShippedDaysOfRealYears) {
+    const std::string connection =
+        "Provider=SQLite;Data Source=" +
+        kelvara::data::QuoteConnectionValue(std::string(KELVARA_OUTPUT_DIR) + "/VeyoBirth.dll") +
+        ";Persist Security Info=True";
+    HolidayCalendar calendar;
+    calendar.Add(kelvara::data::ShippedHolidays(connection));
+    const struct {
+        year_month_day date;
+        const char* label;
+        const char* rest_or_work;
+    } cases[] = {
+        {Ymd(2001, 12, 29), "元旦 班", "工作日"},  // set by the 2002 notice
+        {Ymd(2001, 12, 31), "", ""},               // no notice for 2001
+        {Ymd(2016, 2, 6), "春节 班", "工作日"},    // a Saturday worked before 春节
+        {Ymd(2019, 2, 2), "春节 班", "工作日"},
+        {Ymd(2024, 10, 4), "国庆节 休", "休息日"},  // the middle of the 国庆 week
+        {Ymd(2024, 10, 12), "国庆节 班", "工作日"},
+        {Ymd(2020, 1, 31), "春节 休", "休息日"},  // the lengthened 2020 春节
+        {Ymd(2020, 2, 1), "春节 休", "休息日"},   // once a Saturday to work
+        {Ymd(2020, 2, 2), "春节 休", "休息日"},
+        {Ymd(2022, 1, 1), "元旦 休", "休息日"},  // 元旦 on a Saturday, off to Monday
+        {Ymd(2022, 1, 3), "元旦 休", "休息日"},
+        {Ymd(2022, 12, 31), "元旦 休", "休息日"},  // 2023's 元旦 from the year before
+        {Ymd(2015, 9, 3), "抗日战争胜利70周年纪念日 休", "休息日"},
+        {Ymd(2015, 9, 6), "抗日战争胜利70周年纪念日 班", "工作日"},
+        {Ymd(2025, 1, 26), "春节 班", "工作日"},
+        {Ymd(2026, 2, 14), "春节 班", "工作日"},
+        {Ymd(2026, 2, 23), "春节 休", "休息日"},
+        {Ymd(2024, 3, 12), "", "工作日"},  // no arrangement, a Tuesday
+        {Ymd(2024, 3, 16), "", "休息日"},  // no arrangement, a Saturday
+        {Ymd(2027, 2, 6), "", ""},         // no notice yet: nothing guessed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kelvara::text::FormatIsoDate(c.date));
+        EXPECT_EQ(calendar.Label(c.date), c.label);
+        EXPECT_EQ(calendar.RestOrWork(c.date), c.rest_or_work);
+    }
+    for (int year = 2002; year <= 2026; ++year) {
+        EXPECT_TRUE(calendar.KnowsYear(year)) << year;
+    }
+}
+
 // Each malformed line is reported with its number; every other line still counts.
 TEST(Holidays, MalformedLinesAreReportedAndTheRestLoads) {
     const std::string text =

@@ -96,11 +96,8 @@ try:
     check(len({str(ev.get("UID")) for ev in holiday_events}) == len(holiday_events),
           "holiday UIDs are unique")
     want_holidays = {("2027-02-05", "春节 休"), ("2027-02-06", "春节 休"),
-                     ("2027-02-20", "春节 调休上班")}
-    shipped_2025 = run([CLI, "holidays", "2025"], env).stdout.count("\n") > 1
-    if shipped_2025:
-        want_holidays |= {("2025-01-28", "春节 休"), ("2025-01-26", "春节 调休上班"),
-                          ("2025-10-08", "国庆节、中秋节 休")}
+                     ("2027-02-20", "春节 调休上班"), ("2025-01-28", "春节 休"),
+                     ("2025-01-26", "春节 调休上班"), ("2025-10-08", "国庆节、中秋节 休")}
     check(want_holidays <= holiday_days,
           f"holiday events: missing {sorted(want_holidays - holiday_days)}")
 
@@ -155,11 +152,10 @@ local_timezone = UTC
         check(listed == [("2027-02-05", "春节 休"), ("2027-02-06", "春节 调休上班"),
                          ("2027-02-20", "春节 调休上班")],
               f"khal lists the 2027 holidays as {listed}")
-        if shipped_2025:
-            out = run([khal, "list", "--format", "{start-date}\t{title}", "--day-format", "",
-                       "2025-01-26", "2025-01-29"], env, timeout=120).stdout
-            check("2025-01-26\t春节 调休上班" in out and "2025-01-28\t春节 休" in out,
-                  f"khal lists the 2025 春节: {out!r}")
+        out = run([khal, "list", "--format", "{start-date}\t{title}", "--day-format", "",
+                   "2025-01-26", "2025-01-29"], env, timeout=120).stdout
+        check("2025-01-26\t春节 调休上班" in out and "2025-01-28\t春节 休" in out,
+              f"khal lists the 2025 春节: {out!r}")
 finally:
     shutil.rmtree(home, ignore_errors=True)
 
