@@ -1,5 +1,5 @@
 // The perpetual calendar's ShowMonth, which runs on every press of a spin button: filling the
-// 37 cell pairs and the header for one month, on a window shown offscreen.
+// 37 cell pairs, their holiday marks and the header for one month, on a window shown offscreen.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "calendar/windows/DateWin.h"
+#include "data/ConnectionStrings.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ QApplication& App() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     static QApplication app(argc, argv);
+    // The holiday marks come from the generated data file.
+    kelvara::data::SetProgramDirectoryForTesting(KELVARA_OUTPUT_DIR);
     return app;
 }
 
