@@ -8,6 +8,7 @@
 #include "calendar/CalendarNames.h"
 #include "text/DateText.h"
 #include "text/Trim.h"
+#include "text/Utf8.h"
 
 namespace kelvara::calendar {
 namespace {
@@ -16,48 +17,6 @@ using std::chrono::sys_days;
 using std::chrono::year_month_day;
 
 constexpr std::string_view kNoticeKey = "notice";
-
-// Strict UTF-8 without control characters (the cells of a line).
-bool IsCleanText(std::string_view s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
-    while (p < end) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            if (b < 0x20 || b == 0x7F) {
-                return false;
-            }
-            ++p;
-            continue;
-        }
-        int length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            low = b == 0xE0 ? 0xA0 : 0x80;
-            high = b == 0xED ? 0x9F : 0xBF;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            low = b == 0xF0 ? 0x90 : 0x80;
-            high = b == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (end - p < length || p[1] < low || p[1] > high) {
-            return false;
-        }
-        for (int i = 2; i < length; ++i) {
-            if (p[i] < 0x80 || p[i] > 0xBF) {
-                return false;
-            }
-        }
-        p += length;
-    }
-    return true;
-}
 
 std::vector<std::string_view> Cells(std::string_view line) {
     std::vector<std::string_view> cells;
@@ -137,7 +96,7 @@ HolidayFile ParseHolidayText(std::string_view text, std::string_view file_name) 
         const std::vector<std::string_view> cells = Cells(line);
         bool clean = true;
         for (const std::string_view cell : cells) {
-            clean = clean && IsCleanText(cell);
+            clean = clean && text::IsCleanUtf8(cell, false);
         }
         if (!clean) {
             problem(number, "含有无效的文字（不是有效的 UTF-8 文本或含控制字符）");

@@ -12,6 +12,7 @@
 
 #include "data/ConnectionStrings.h"
 #include "data/DataError.h"
+#include "text/Utf8.h"
 
 namespace kelvara::data::detail {
 
@@ -76,49 +77,6 @@ std::string ReadOnlyUri(const std::string& path) {
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
-}
-
-// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) without NUL or other
-// control characters but tab and line breaks.
-bool IsCleanText(std::string_view s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
-    while (p < end) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F) {
-                return false;
-            }
-            ++p;
-            continue;
-        }
-        int length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            low = b == 0xE0 ? 0xA0 : 0x80;
-            high = b == 0xED ? 0x9F : 0xBF;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            low = b == 0xF0 ? 0x90 : 0x80;
-            high = b == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (end - p < length || p[1] < low || p[1] > high) {
-            return false;
-        }
-        for (int i = 2; i < length; ++i) {
-            if (p[i] < 0x80 || p[i] > 0xBF) {
-                return false;
-            }
-        }
-        p += length;
-    }
-    return true;
 }
 
 }  // namespace
@@ -281,7 +239,7 @@ std::string Statement::Text(int column) const {
             const std::string_view value(
                 reinterpret_cast<const char*>(text),
                 static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
-            if (!IsCleanText(value)) {
+            if (!text::IsCleanUtf8(value, true)) {
                 file_.FailRead(field + "含有无效的文字（不是有效的 UTF-8 文本），文件已损坏");
             }
             return std::string(value);

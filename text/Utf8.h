@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <string_view>
 
 namespace kelvara::text {
 
@@ -17,5 +18,9 @@ constexpr std::size_t Utf8SequenceLength(unsigned char b) {
     }
     return 1;
 }
+
+// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) without NUL, DEL or
+// other control characters; with allow_line_controls, tab and line breaks are accepted.
+bool IsCleanUtf8(std::string_view s, bool allow_line_controls);
 
 }  // namespace kelvara::text
