@@ -26,6 +26,10 @@ enum class AnniversaryKind { Birthday, Anniversary, Memorial };  // 生日, 纪�
 
 struct Anniversary {
     std::int64_t id = 0;  // the store's key; 0 before it is stored
+    // 32 hex digits given by the store when the entry is added and kept for its life, unique
+    // across files (the exported events' UIDs are made from it); "" before it is stored and
+    // for the entries of a file written by an earlier version and not yet changed since.
+    std::string token;
     std::string name;
     AnniversaryKind kind = AnniversaryKind::Anniversary;
     bool lunar = true;

@@ -119,9 +119,11 @@ void AddAnniversaries(const Writer& w, const IcsOptions& o,
     for (int year = o.from_year; year <= o.to_year; ++year) {
         for (const DatedEntry& d : OccurrencesInYear(entries, year)) {
             const Anniversary& e = *d.entry;
-            char uid[64];
-            std::snprintf(uid, sizeof uid, "anniversary-%lld-%d@kelvara",
-                          static_cast<long long>(e.id), d.year);
+            // The token when the entry has one, so that the events of entries of different
+            // files differ; the id for an entry of an earlier version's file.
+            const std::string uid = "anniversary-" +
+                                    (e.token.empty() ? std::to_string(e.id) : e.token) + "-" +
+                                    std::to_string(d.year) + "@kelvara";
             std::string description = LunarDateText(d.date);
             if (e.first_year != 0 && d.year > e.first_year) {
                 description += "\n" + std::to_string(d.year - e.first_year) + " 周年";

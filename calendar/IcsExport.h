@@ -3,7 +3,11 @@
 // festivals, solar terms, public holidays and adjusted working days, and the user's
 // anniversaries over a span of Gregorian years. Every occurrence is an all-day event of its
 // own with a UID made from what it is and its year, so importing a newer export updates the
-// events instead of adding copies. Written with libical.
+// events instead of adding copies. An anniversary's UID is "anniversary-<token>-<year>@kelvara"
+// with the entry's token (unique across files, so that the exports of several people can go
+// into one shared calendar) and the lunar or Gregorian year of the occurrence; an entry
+// without a token (of a file written by an earlier version) has its id in place of the token.
+// Written with libical.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -3,10 +3,14 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <system_error>
+#include <type_traits>
 
 #include "data/UserData.h"
 
@@ -108,10 +112,13 @@ std::int64_t QueryInt(const Connection& c, const char* sql) {
     return s.Step() ? sqlite3_column_int64(s.get(), 0) : 0;
 }
 
-enum class FileState { Empty, Ours };
+// The schema version of the files of earlier versions: the table without tokens.
+constexpr int kUntokenedVersion = 1;
 
-// Tells an empty file from ours; throws for anything else. Run inside a transaction so that
-// nobody changes the file between the look and the change.
+enum class FileState { Empty, Untokened, Current };
+
+// Tells an empty file from ours (of either version); throws for anything else. Run inside a
+// transaction so that nobody changes the file between the look and the change.
 FileState Recognise(const Connection& c) {
     const std::int64_t app_id = QueryInt(c, "PRAGMA application_id");
     const std::int64_t version = QueryInt(c, "PRAGMA user_version");
@@ -130,17 +137,38 @@ FileState Recognise(const Connection& c) {
         const bool fine =
             check.Step() &&
             std::string(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0))) == "ok";
-        if (!fine || version != kAnniversarySchemaVersion) {
+        if (!fine || version < kUntokenedVersion) {
             throw DataError("纪念日文件 " + c.path() + " 已损坏，未作改动");
         }
     }
-    return FileState::Ours;
+    return version == kUntokenedVersion ? FileState::Untokened : FileState::Current;
+}
+
+// 128 random bits as 32 lowercase hex digits. A new std::random_device each time: no
+// generator state is kept that a forked process could share with its parent.
+std::string NewToken() {
+    try {
+        std::random_device random;
+        std::string token;
+        for (int i = 0; i < 4; ++i) {
+            char part[9];
+            std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(random() & 0xFFFFFFFFu));
+            token += part;
+        }
+        return token;
+    } catch (const std::exception& e) {
+        throw DataError(std::string("无法取得随机数：") + e.what());
+    }
+}
+
+bool IsToken(const std::string& text) {
+    return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 void CreateSchema(const Connection& c) {
     c.Exec(
         "PRAGMA application_id = 1263294017;"  // kAnniversaryApplicationId
-        "PRAGMA user_version = 1;"
+        "PRAGMA user_version = 2;"
         "CREATE TABLE anniversary ("
         " id INTEGER PRIMARY KEY AUTOINCREMENT,"
         " name TEXT NOT NULL,"
@@ -150,12 +178,34 @@ void CreateSchema(const Connection& c) {
         " month INTEGER NOT NULL,"
         " day INTEGER NOT NULL,"
         " first_year INTEGER,"
-        " note TEXT NOT NULL DEFAULT '')");
+        " note TEXT NOT NULL DEFAULT '',"
+        " token TEXT NOT NULL DEFAULT '')");
 }
 static_assert(kAnniversaryApplicationId == 1263294017);
-static_assert(kAnniversarySchemaVersion == 1);
+static_assert(kAnniversarySchemaVersion == 2);
 
-// A change: one immediate transaction, rolled back on any failure.
+// A file of the earlier version to the current one: the same table as CreateSchema makes,
+// with a token for every entry.
+void AddTokens(const Connection& c) {
+    c.Exec("ALTER TABLE anniversary ADD COLUMN token TEXT NOT NULL DEFAULT ''");
+    std::vector<std::int64_t> ids;
+    {
+        Statement s(c, "SELECT id FROM anniversary");
+        while (s.Step()) {
+            ids.push_back(sqlite3_column_int64(s.get(), 0));
+        }
+    }
+    for (const std::int64_t id : ids) {
+        Statement s(c, "UPDATE anniversary SET token = ? WHERE id = ?");
+        s.Bind(1, NewToken());
+        s.Bind(2, id);
+        s.Step();
+    }
+    c.Exec("PRAGMA user_version = 2");
+}
+
+// A change: one immediate transaction, rolled back on any failure, and when the change returns
+// false (it found nothing to change), so that such a call leaves the file as it was.
 template <typename Change>
 auto Write(const std::string& path, bool create, Change change) {
     if (create) {
@@ -171,10 +221,23 @@ auto Write(const std::string& path, bool create, Change change) {
     const Connection c(path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
     c.Exec("BEGIN IMMEDIATE");
     try {
-        if (Recognise(c) == FileState::Empty) {
-            CreateSchema(c);
+        switch (Recognise(c)) {
+            case FileState::Empty:
+                CreateSchema(c);
+                break;
+            case FileState::Untokened:
+                AddTokens(c);
+                break;
+            case FileState::Current:
+                break;
         }
         auto result = change(c);
+        if constexpr (std::is_same_v<decltype(result), bool>) {
+            if (!result) {
+                c.Exec("ROLLBACK");
+                return result;
+            }
+        }
         c.Exec("COMMIT");
         return result;
     } catch (...) {
@@ -234,12 +297,16 @@ std::vector<DateCn::Anniversary> AnniversaryStore::List() const {
         access(path_.c_str(), W_OK) == 0 ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
     const Connection c(path_, flags);
     c.Exec("BEGIN");
-    if (Recognise(c) == FileState::Empty) {
+    const FileState state = Recognise(c);
+    if (state == FileState::Empty) {
         return entries;
     }
-    Statement s(c,
-                "SELECT id, name, kind, calendar, leap, month, day, first_year, note"
-                " FROM anniversary ORDER BY id");
+    // A file of the earlier version is read as it is: it is changed only by a change.
+    const bool tokens = state == FileState::Current;
+    Statement s(c, tokens ? "SELECT id, name, kind, calendar, leap, month, day, first_year, note,"
+                            " token FROM anniversary ORDER BY id"
+                          : "SELECT id, name, kind, calendar, leap, month, day, first_year, note,"
+                            " '' FROM anniversary ORDER BY id");
     while (s.Step()) {
         DateCn::Anniversary e;
         e.id = sqlite3_column_int64(s.get(), 0);
@@ -251,7 +318,8 @@ std::vector<DateCn::Anniversary> AnniversaryStore::List() const {
         e.day = sqlite3_column_int(s.get(), 6);
         e.first_year = sqlite3_column_int(s.get(), 7);
         e.note = ColumnText(s.get(), 8);
-        if (!kind || !DateCn::ValidateAnniversary(e).empty()) {
+        e.token = ColumnText(s.get(), 9);
+        if (!kind || !DateCn::ValidateAnniversary(e).empty() || (tokens && !IsToken(e.token))) {
             throw DataError("纪念日文件 " + path_ + " 已损坏（第 " + std::to_string(e.id) +
                             " 条），未作改动");
         }
@@ -263,11 +331,13 @@ std::vector<DateCn::Anniversary> AnniversaryStore::List() const {
 
 std::int64_t AnniversaryStore::Add(const DateCn::Anniversary& entry) {
     CheckEntry(entry);
+    const std::string token = NewToken();
     return Write(path_, true, [&](const Connection& c) {
         Statement s(c,
                     "INSERT INTO anniversary (name, kind, calendar, leap, month, day, first_year,"
-                    " note) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+                    " note, token) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
         BindEntry(s, entry);
+        s.Bind(9, token);
         s.Step();
         return static_cast<std::int64_t>(sqlite3_last_insert_rowid(c.get()));
     });

@@ -9,6 +9,10 @@
 //   (rollback journal, busy timeout) instead of failing at once.
 // - The file is recognised by its application id and schema version. A file that is not ours,
 //   was made by a newer version or is damaged is reported with a DataError and never written.
+// - Each entry gets a random token when it is added (Anniversary::token). A file of schema
+//   version 1 (earlier versions, no tokens) is read as it is, its entries without tokens; the
+//   first change to it also gives every entry a token and makes it version 2, in the same
+//   transaction. A change that finds nothing to change leaves the file as it was.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,7 +23,7 @@
 namespace kelvara::data {
 
 inline constexpr std::int32_t kAnniversaryApplicationId = 0x4B4C5641;  // "KLVA"
-inline constexpr int kAnniversarySchemaVersion = 1;
+inline constexpr int kAnniversarySchemaVersion = 2;
 
 // The file's path from the environment; throws DataError when neither an absolute
 // XDG_DATA_HOME nor HOME is set.
@@ -32,10 +36,11 @@ class AnniversaryStore {
 
     // Every entry in the order they were added; empty when there is no file.
     std::vector<DateCn::Anniversary> List() const;
-    // Stores a new entry and returns its id (ids are never reused). Throws DataError, or
-    // std::invalid_argument with the validation message for an entry that cannot be stored.
+    // Stores a new entry with a new token (entry.id and entry.token are not used) and returns
+    // its id (ids are never reused). Throws DataError, or std::invalid_argument with the
+    // validation message for an entry that cannot be stored.
     std::int64_t Add(const DateCn::Anniversary& entry);
-    // Replaces the entry with entry.id; false when there is no such entry.
+    // Replaces the entry with entry.id, keeping its token; false when there is no such entry.
     bool Update(const DateCn::Anniversary& entry);
     // False when there is no such entry (or no file).
     bool Remove(std::int64_t id);

@@ -1,5 +1,6 @@
 // Anniversaries: lunar-to-Gregorian dates, the recurrence rules, the user's data file (also
-// under a kill and with two writers) and the iCalendar export read back with libical.
+// under a kill and with two writers, and a file of the earlier schema) and the iCalendar export
+// read back with libical.
 #include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -287,7 +289,7 @@ TEST_F(AnniversaryStoreTest, ForeignOrDamagedFilesAreReportedAndLeftAlone) {
         EXPECT_TRUE(Read(path_) == before) << "newer version";
     }
     ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA user_version = 2", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     // Scribble over the pages after the header page, b-tree headers and all.
     {
@@ -353,6 +355,12 @@ TEST_F(AnniversaryStoreTest, SurvivesAKillDuringWritesByTwoProcesses) {
         EXPECT_EQ(n, next[who]++) << name;
     }
     EXPECT_EQ(next.size(), 2u) << "both writers got entries in";
+    // Forked from one process, the writers still made tokens of their own.
+    std::set<std::string> tokens;
+    for (const Anniversary& e : list) {
+        tokens.insert(e.token);
+    }
+    EXPECT_EQ(tokens.size(), list.size());
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* s = nullptr;
@@ -416,6 +424,7 @@ TEST(IcsExport, EventsDatesUidsAndDescriptions) {
     std::vector<Anniversary> entries = {Lunar("妈妈生日", 8, 15, false, 1960),
                                         Lunar("腊月初五", 12, 5), Solar("闰日", 2, 29)};
     entries[0].id = 7;
+    entries[0].token = "0123456789abcdef0123456789abcdef";
     entries[0].kind = AnniversaryKind::Birthday;
     entries[0].note = "买月饼, 订餐; 早点\\到";
     entries[1].id = 8;
@@ -452,11 +461,12 @@ TEST(IcsExport, EventsDatesUidsAndDescriptions) {
     EXPECT_TRUE(has("2023-02-28", "闰日"));
     EXPECT_TRUE(has("2024-02-29", "闰日"));
 
-    const Event& birthday = by_uid.at("anniversary-7-2024@kelvara");
+    const Event& birthday = by_uid.at("anniversary-0123456789abcdef0123456789abcdef-2024@kelvara");
     EXPECT_EQ(birthday.date, "2024-09-17");
     EXPECT_EQ(birthday.description, "农历八月十五\n64 周年\n" + entries[0].note);
     EXPECT_EQ(birthday.category, "生日");
     EXPECT_EQ(by_uid.at("festival-0815-2023@kelvara").description, "农历八月十五");
+    // Without a token (an entry of an earlier version's file) the id stands in for it.
     EXPECT_EQ(by_uid.at("anniversary-8-2021@kelvara").date, "2022-01-07");
     EXPECT_EQ(by_uid.at("anniversary-8-2022@kelvara").date, "2022-12-27");
 
@@ -488,6 +498,123 @@ TEST(IcsExport, ChoicesAndSpan) {
     o.from_year = kFirstYear - 1;
     o.to_year = kFirstYear;
     EXPECT_THROW(ExportIcs(o, {}), std::invalid_argument);
+}
+
+// --- the anniversaries' UIDs from the data file ---
+
+// The anniversary UIDs of a store's export of 2025, in date order.
+std::vector<std::string> Uids2025(const kelvara::data::AnniversaryStore& store) {
+    IcsOptions o;
+    o.from_year = o.to_year = 2025;
+    o.festivals = o.terms = false;
+    std::vector<std::string> uids;
+    for (const Event& e : ParseEvents(ExportIcs(o, store.List()))) {
+        uids.push_back(e.uid);
+    }
+    return uids;
+}
+
+std::string QueryText(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    std::string result;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW) {
+        result = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return result;
+}
+
+// Two people's files each have entry 1; their exports go into one shared calendar.
+TEST_F(AnniversaryStoreTest, UidsDifferBetweenFilesAndStayWithTheEntry) {
+    kelvara::data::AnniversaryStore mine(path_);
+    kelvara::data::AnniversaryStore theirs((dir_ / "theirs.db").string());
+    ASSERT_EQ(mine.Add(Lunar("生日", 8, 15)), 1);
+    ASSERT_EQ(theirs.Add(Lunar("生日", 8, 15)), 1);
+    const std::vector<std::string> uids = Uids2025(mine);
+    ASSERT_EQ(uids.size(), 1u);
+    EXPECT_TRUE(std::regex_match(uids[0], std::regex("anniversary-[0-9a-f]{32}-2025@kelvara")))
+        << uids[0];
+    EXPECT_NE(Uids2025(theirs), uids);
+    EXPECT_EQ(Uids2025(mine), uids);
+
+    // An edit keeps the token, whatever token the edited entry carries.
+    Anniversary edited = mine.List()[0];
+    edited.name = "妈妈生日";
+    edited.day = 16;
+    edited.token.clear();
+    ASSERT_TRUE(mine.Update(edited));
+    EXPECT_EQ(Uids2025(mine), uids);
+}
+
+TEST_F(AnniversaryStoreTest, AFileOfTheEarlierSchemaIsReadAsItIsAndUpgradedByTheNextChange) {
+    fs::create_directories(fs::path(path_).parent_path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "PRAGMA application_id = 1263294017;"
+                     "PRAGMA user_version = 1;"
+                     "CREATE TABLE anniversary ("
+                     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                     " name TEXT NOT NULL,"
+                     " kind TEXT NOT NULL,"
+                     " calendar TEXT NOT NULL CHECK (calendar IN ('lunar', 'solar')),"
+                     " leap INTEGER NOT NULL DEFAULT 0,"
+                     " month INTEGER NOT NULL,"
+                     " day INTEGER NOT NULL,"
+                     " first_year INTEGER,"
+                     " note TEXT NOT NULL DEFAULT '');"
+                     "INSERT INTO anniversary (name, kind, calendar, month, day) VALUES"
+                     " ('妈妈生日', '生日', 'lunar', 8, 15), ('删掉的', '纪念日', 'solar', 1, 1),"
+                     " ('闰日', '纪念日', 'solar', 2, 29);"
+                     "DELETE FROM anniversary WHERE id = 2",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    const std::string old_file = Read(path_);
+
+    // Read as before: the same entries, exported with the UIDs earlier versions gave them.
+    kelvara::data::AnniversaryStore store(path_);
+    std::vector<Anniversary> list = store.List();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, "妈妈生日");
+    EXPECT_EQ(list[0].kind, AnniversaryKind::Birthday);
+    EXPECT_EQ(list[1].id, 3);
+    EXPECT_EQ(Uids2025(store), (std::vector<std::string>{"anniversary-3-2025@kelvara",
+                                                         "anniversary-1-2025@kelvara"}));
+    // Neither reading nor a change that changes nothing touches it.
+    EXPECT_FALSE(store.Remove(2));
+    Anniversary removed = Solar("删掉的", 1, 1);
+    removed.id = 2;
+    EXPECT_FALSE(store.Update(removed));
+    EXPECT_TRUE(Read(path_) == old_file);
+
+    // The next change gives every entry a token, in a table like that of a new file.
+    EXPECT_EQ(store.Add(Solar("新", 1, 1)), 4);
+    list = store.List();
+    ASSERT_EQ(list.size(), 3u);
+    std::set<std::string> tokens;
+    for (const Anniversary& e : list) {
+        EXPECT_TRUE(std::regex_match(e.token, std::regex("[0-9a-f]{32}"))) << e.name;
+        tokens.insert(e.token);
+    }
+    EXPECT_EQ(tokens.size(), 3u);
+    EXPECT_EQ(list[0].name, "妈妈生日");
+    EXPECT_EQ(list[1].id, 3);
+    const auto uid = [](const Anniversary& e) {
+        return "anniversary-" + e.token + "-2025@kelvara";
+    };
+    EXPECT_EQ(Uids2025(store),
+              (std::vector<std::string>{uid(list[2]), uid(list[1]), uid(list[0])}));
+    EXPECT_EQ(QueryText(path_, "PRAGMA user_version"), "2");
+    const std::string fresh = (dir_ / "fresh.db").string();
+    kelvara::data::AnniversaryStore(fresh).Add(Solar("x", 1, 1));
+    const char* table = "SELECT sql FROM sqlite_schema WHERE name = 'anniversary'";
+    EXPECT_EQ(QueryText(path_, table), QueryText(fresh, table));
 }
 
 }  // namespace

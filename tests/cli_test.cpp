@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -320,14 +321,28 @@ TEST_F(AnnivCli, AddListDatesRemove) {
     EXPECT_EQ(RunCli({"anniv", "remove", "2"}).status, 2);
     EXPECT_EQ(Lines(RunCli({"anniv", "list"}).out).size(), 5u);
 
+    // The anniversaries' UIDs carry the entries' tokens, the same in every export.
+    const auto anniversary_uids = [](const std::string& text) {
+        const std::regex uid("UID:anniversary-([^\r]*)\r\n");
+        std::vector<std::string> uids;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), uid);
+             it != std::sregex_iterator(); ++it) {
+            uids.push_back((*it)[1]);
+        }
+        return uids;
+    };
     r = RunCli({"ics", "2023", "2023", "--anniversaries"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind("BEGIN:VCALENDAR\r\n", 0), 0u);
-    EXPECT_NE(r.out.find("UID:anniversary-1-2023@kelvara"), std::string::npos);
+    const std::vector<std::string> uids = anniversary_uids(r.out);
+    EXPECT_EQ(uids.size(), 4u);
+    for (const std::string& uid : uids) {
+        EXPECT_TRUE(std::regex_match(uid, std::regex("[0-9a-f]{32}-202[23]@kelvara"))) << uid;
+    }
     EXPECT_EQ(r.out.find("SUMMARY:冬至"), std::string::npos);
     r = RunCli({"ics", "2023", "2023"});
     EXPECT_NE(r.out.find("SUMMARY:冬至"), std::string::npos);
-    EXPECT_NE(r.out.find("UID:anniversary-1-2023@kelvara"), std::string::npos);
+    EXPECT_EQ(anniversary_uids(r.out), uids);
 }
 
 TEST_F(AnnivCli, BadInputChangesNothing) {
