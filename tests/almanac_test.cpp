@@ -22,6 +22,7 @@
 #include "data/DayStore.h"
 #include "data/ReadingStore.h"
 #include "divination/NumberTable.h"
+#include "tests/support/Files.h"
 #include "text/DateText.h"
 #include "text/Gbk.h"
 
@@ -41,13 +42,6 @@ const FactTables& Tables() {
 
 year_month_day Day(int y, unsigned m, unsigned d) {
     return year{y} / month{m} / day{d};
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
 }
 
 std::vector<std::string> Split(const std::string& text, char separator) {

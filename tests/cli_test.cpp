@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/support/Files.h"
 
 extern char** environ;
 
@@ -27,13 +28,6 @@ struct Result {
     std::string out;
     std::string err;
 };
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 Result RunCli(const std::vector<std::string>& args) {
     // Test cases may run in parallel processes in one directory: one pair of files each.

@@ -21,6 +21,7 @@
 #include "data/DataFormat.h"
 #include "data/DayStore.h"
 #include "data/ReadingStore.h"
+#include "tests/support/Files.h"
 #include "text/DateText.h"
 #include "tools/DataFileWriter.h"
 
@@ -89,18 +90,6 @@ void WriteReadings(const std::string& path) {
     kelvara::tools::WriteReadingFile(path, {{"21", {"明月光照", "吉", "独立权威"}},
                                             {"0", {"万物归元", "吉", ""}},
                                             {"it's", {"quoted", "凶", "q"}}});
-}
-
-// Runs SQL on a file directly, behind the stores' back.
-void Sql(const std::string& path, const std::string& script) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error);
-    const std::string message = error != nullptr ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
 std::vector<DayRow> All(const DayStore& store, year_month_day from = kFirst,

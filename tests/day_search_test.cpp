@@ -6,6 +6,7 @@
 #include "data/ConnectionStrings.h"
 #include "data/DataError.h"
 #include "data/DayStore.h"
+#include "tests/support/Files.h"
 #include "text/DateText.h"
 #include "tools/DataFileWriter.h"
 
@@ -438,13 +439,6 @@ struct CliRun {
     std::string out;
     std::string err;
 };
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 CliRun Cli(const fs::path& program, const std::vector<std::string>& args, const fs::path& scratch) {
     std::string line = "'" + program.string() + "'";

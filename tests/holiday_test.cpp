@@ -18,6 +18,7 @@
 #include "data/ConnectionStrings.h"
 #include "data/DataError.h"
 #include "data/HolidayStore.h"
+#include "tests/support/Files.h"
 #include "text/DateText.h"
 #include "tools/DataFileWriter.h"
 
@@ -29,13 +30,6 @@ namespace {
 
 year_month_day Ymd(int y, unsigned m, unsigned d) {
     return year{y} / month{m} / day{d};
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
 }
 
 void WriteFile(const fs::path& path, const std::string& text) {
@@ -214,16 +208,7 @@ class TempHome : public ::testing::Test {
     }
     static kelvara::data::DayRow DayRowOf() { return {}; }
 
-    void Sql(const std::string& script) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(birth_.c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        const int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error);
-        const std::string message = error != nullptr ? error : "";
-        sqlite3_free(error);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK) << message;
-    }
+    void Sql(const std::string& script) { ::Sql(birth_, script); }
 
     fs::path root_;
     std::string birth_;
