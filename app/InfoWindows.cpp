@@ -8,6 +8,7 @@
 #include "app/Uabout.h"
 #include "app/Unt_servers.h"
 #include "ui/Art.h"
+#include "ui/Colours.h"
 #include "ui/Fonts.h"
 #include "ui/Seams.h"
 #include "ui/WindowPatterns.h"
@@ -69,20 +70,26 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAbou
     using kelvara::ui::MakeFont;
     ui->LabelProduct->setText(ProductName());
     ui->LabelProduct->setFont(MakeFont(Face::Kai, 16, true));
-    ui->LabelProduct->setStyleSheet(QStringLiteral("color: navy;"));
+    // Navy, red and the link as dark or light as the theme's background needs to read them.
+    const QColor window = palette().color(QPalette::Window);
+    const auto colour = [&window](const QColor& wanted) {
+        return QStringLiteral("color: %1;").arg(kelvara::ui::ReadableOn(wanted, window).name());
+    };
+    ui->LabelProduct->setStyleSheet(colour(QColor(0, 0, 128)));
     ui->LabelMaker->setText(MakerName());
     ui->LabelMaker->setFont(MakeFont(Face::Kai, 12, true));
-    ui->LabelMaker->setStyleSheet(QStringLiteral("color: red;"));
+    ui->LabelMaker->setStyleSheet(colour(Qt::red));
     ui->LabelContact->setText(ui->LabelContact->text() + ContactPerson());
     ui->LabelQq->setText(ui->LabelQq->text() + QqNumber());
     ui->LabelTel->setText(ui->LabelTel->text() + Telephone());
-    // The address is a link underlined in the highlight colour; it opens a new mail message.
+    // The address is a link underlined in the link colour; it opens a new mail message.
     ui->LabelMail->setTextFormat(Qt::RichText);
     ui->LabelMail->setText(
         ui->LabelMail->text().toHtmlEscaped() +
         QStringLiteral("<a href=\"%1\" style=\"color: %2; text-decoration: underline;\">%3</a>")
             .arg(MailLink().toString(QUrl::FullyEncoded).toHtmlEscaped(),
-                 palette().color(QPalette::Highlight).name(), MailAddress().toHtmlEscaped()));
+                 kelvara::ui::ReadableOn(palette().color(QPalette::Link), window).name(),
+                 MailAddress().toHtmlEscaped()));
     ui->LabelMail->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     ui->LabelMail->setOpenExternalLinks(false);
     connect(ui->LabelMail, &QLabel::linkActivated, this,

@@ -22,6 +22,9 @@ QString QqNumber() {
 QString MailAddress() {
     return QString::fromUtf8(kMailAddress);
 }
+QString Version() {
+    return QString::fromUtf8(kVersion);
+}
 QUrl HomePage() {
     return QUrl(QString::fromUtf8(kHomePage));
 }

@@ -11,6 +11,7 @@ QString ContactPerson();
 QString Telephone();
 QString QqNumber();
 QString MailAddress();
+QString Version();  // "1.0.0"
 QUrl HomePage();
 QUrl MailLink();  // mailto: the support address
 QUrl ChatLink();  // a chat with the support QQ account

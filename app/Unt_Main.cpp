@@ -1,20 +1,28 @@
 #include "app/Unt_Main.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDate>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QPainter>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStringList>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "almanac/windows/FrmShengxiao.h"
 #include "almanac/windows/huangdao.h"
 #include "app/BoyGirlTable.h"
 #include "app/MakerInfo.h"
@@ -36,6 +44,23 @@
 #include "ui_Unt_Main.h"
 
 QPointer<TFrmmain> Frmmain;
+
+const QString kUnavailable = QStringLiteral("暂未提供");
+
+ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {}
+
+QSize ElidedLabel::minimumSizeHint() const {
+    return {fontMetrics().horizontalAdvance(QStringLiteral("近期纪念日：…")) + 2 * margin(),
+            QLabel::minimumSizeHint().height()};
+}
+
+void ElidedLabel::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+    style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(),
+                          shown, foregroundRole());
+}
 
 QSize ReadableButtonSize(const QAbstractButton& button) {
     const QRect ink = button.fontMetrics().tightBoundingRect(button.text());
@@ -65,8 +90,10 @@ TFrmmain::TFrmmain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     ui->RzStatusBar1->setSizeGripEnabled(false);
 
     const QFont bold_green = kelvara::ui::MakeFont(kelvara::ui::Face::Song, 12, true);
+    // Green on a light face in any theme: text and background are set together.
     QPalette green = palette();
-    green.setColor(QPalette::ButtonText, QColor(0x0a, 0x7a, 0x1e));
+    green.setColor(QPalette::ButtonText, QColor(0x0a, 0x6b, 0x1a));
+    green.setColor(QPalette::Button, QColor(0xfa, 0xf8, 0xee));
     for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui->RzButton57),
                                     static_cast<QAbstractButton*>(ui->RzButton55),
                                     static_cast<QAbstractButton*>(ui->RzButton56),
@@ -88,9 +115,21 @@ TFrmmain::TFrmmain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     ui->RzStatusBar1->addWidget(pane, 1);
 
     ShowComingAnniversaries();
+    // A day chosen in the perpetual calendar opens in the daily almanac.
+    kelvara::calendar::SetDayOpener([](DateCn::Date date) {
+        OpenHuangdaoWindow(
+            QString::number(static_cast<int>(date.year())),
+            QStringLiteral("%1").arg(unsigned{date.month()}, 2, 10, QLatin1Char('0')),
+            QStringLiteral("%1").arg(unsigned{date.day()}, 2, 10, QLatin1Char('0')));
+    });
+    connect(&kelvara::calendar::Anniversaries(), &kelvara::calendar::AnniversaryNotifier::Changed,
+            this, [this] { kelvara::ui::Guarded([this] { ShowComingAnniversaries(); }); });
 
     ui->RzPageControl1->setCurrentIndex(0);
     kelvara::ui::KeepTypedText(this);
+    for (QComboBox* box : {ui->SYear, ui->SMonth, ui->Sday}) {
+        box->installEventFilter(this);
+    }
     BindHandlers();
     SetReadableMinimumSize();
     resize(800, 600);
@@ -156,11 +195,7 @@ void TFrmmain::BindHandlers() {
                  ui->RzButton41, ui->RzButton42, ui->RzButton43, ui->RzButton44, ui->RzButton45,
                  ui->RzButton46, ui->RzButton47, ui->RzButton48, ui->RzButton49, ui->RzButton50,
                  ui->RzButton51, ui->RzButton52, ui->RzButton53, ui->RzButton54);
-    KELVARA_BIND(dxBarButton26Click, ui->RzButton59, ui->dxBarButton160);
     KELVARA_BIND(dxBarButton27Click, ui->RzButton60, ui->dxBarButton161);
-    KELVARA_BIND(dxBarButton28Click, ui->RzButton61, ui->dxBarButton162);
-    KELVARA_BIND(dxBarButton38Click, ui->RzButton62, ui->RzButton63, ui->dxBarButton163,
-                 ui->dxBarButton164);
     KELVARA_BIND(dxBarButton192Click, ui->RzButton64, ui->dxBarButton192);
     KELVARA_BIND(dxBarButton193Click, ui->RzButton65, ui->dxBarButton193);
     KELVARA_BIND(dxBarButton196Click, ui->RzButton66, ui->dxBarButton196);
@@ -179,26 +214,40 @@ void TFrmmain::BindHandlers() {
     KELVARA_BIND(dxBarButton5Click, ui->dxBarButton5);
     KELVARA_BIND(dxBarButton171Click, ui->dxBarButton171);
     KELVARA_BIND(dxBarButton55Click, ui->dxBarButton100);
-    KELVARA_BIND(dxBarButton190Click, ui->dxBarButton101, ui->dxBarButton102, ui->dxBarButton103,
+    // The activity items of the menu open the activity-day window as the tab's buttons do.
+    KELVARA_BIND(RzButton1Click, ui->dxBarButton101, ui->dxBarButton102, ui->dxBarButton103,
                  ui->dxBarButton104, ui->dxBarButton105, ui->dxBarButton106, ui->dxBarButton107,
                  ui->dxBarButton108, ui->dxBarButton109, ui->dxBarButton110, ui->dxBarButton111,
                  ui->dxBarButton112, ui->dxBarButton113, ui->dxBarButton114, ui->dxBarButton115);
-    KELVARA_BIND(dxBarButton191Click, ui->dxBarButton116, ui->dxBarButton117, ui->dxBarButton118,
-                 ui->dxBarButton119, ui->dxBarButton120, ui->dxBarButton121, ui->dxBarButton122,
-                 ui->dxBarButton123, ui->dxBarButton124, ui->dxBarButton125, ui->dxBarButton126,
-                 ui->dxBarButton127, ui->dxBarButton128, ui->dxBarButton129, ui->dxBarButton130,
-                 ui->dxBarButton131, ui->dxBarButton132, ui->dxBarButton133);
-    KELVARA_BIND(dxBarButton202Click, ui->dxBarButton134, ui->dxBarButton135, ui->dxBarButton136,
-                 ui->dxBarButton137, ui->dxBarButton138, ui->dxBarButton139, ui->dxBarButton140,
-                 ui->dxBarButton141, ui->dxBarButton142, ui->dxBarButton143, ui->dxBarButton144,
-                 ui->dxBarButton145, ui->dxBarButton146, ui->dxBarButton147, ui->dxBarButton148,
-                 ui->dxBarButton149, ui->dxBarButton150, ui->dxBarButton151, ui->dxBarButton152,
-                 ui->dxBarButton153, ui->dxBarButton154, ui->dxBarButton155, ui->dxBarButton156,
-                 ui->dxBarButton157, ui->dxBarButton158, ui->dxBarButton159);
     KELVARA_BIND(dxBarButton63Click, ui->dxBarButton63);
     KELVARA_BIND(dxBarButton45Click, ui->dxBarButton45);
     KELVARA_BIND(dxBarButton47Click, ui->dxBarButton47);
 #undef KELVARA_BIND
+
+    // Commands whose content the program does not have: shown greyed with a tooltip, never
+    // enabled and silent. The menus show their items' tooltips.
+    std::vector<QObject*> unavailable = {ui->RzButton59,     ui->dxBarButton160, ui->RzButton61,
+                                         ui->dxBarButton162, ui->RzButton62,     ui->RzButton63,
+                                         ui->dxBarButton163, ui->dxBarButton164};
+    for (QMenu* menu : {ui->dxBarSubItem3, ui->dxBarSubItem4, ui->dxBarSubItem5}) {
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator() && action->menu() == nullptr) {
+                unavailable.push_back(action);
+            }
+        }
+    }
+    for (QObject* control : unavailable) {
+        if (auto* action = qobject_cast<QAction*>(control)) {
+            action->setEnabled(false);
+            action->setToolTip(kUnavailable);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            button->setEnabled(false);
+            button->setToolTip(kUnavailable);
+        }
+    }
+    for (QMenu* menu : ui->dxBarManager1Bar1->findChildren<QMenu*>()) {
+        menu->setToolTipsVisible(true);
+    }
 }
 
 void TFrmmain::showEvent(QShowEvent* event) {
@@ -228,6 +277,20 @@ void TFrmmain::closeEvent(QCloseEvent* event) {
     } else {
         event->ignore();
     }
+}
+
+bool TFrmmain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        auto* box = qobject_cast<QComboBox*>(watched);
+        if (enter && box != nullptr && !box->view()->isVisible()) {
+            ui->RzButton58->click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TFrmmain::FormShow(QObject* /*Sender*/) {
@@ -339,9 +402,6 @@ void TFrmmain::ShowComingAnniversaries() {
     const DateCn::Date today = kelvara::calendar::CalendarToday();
     const std::vector<DateCn::Anniversary> entries = kelvara::calendar::LoadAnniversaries();
     const std::vector<DateCn::DatedEntry> coming = DateCn::ComingAnniversaries(entries, today, 7);
-    if (coming.empty()) {
-        return;
-    }
     QStringList items;
     for (const DateCn::DatedEntry& d : coming) {
         const auto days = (std::chrono::sys_days{d.date} - std::chrono::sys_days{today}).count();
@@ -352,10 +412,18 @@ void TFrmmain::ShowComingAnniversaries() {
                                                .arg(static_cast<unsigned>(d.date.day()));
         items << when + QLatin1Char(' ') + QString::fromStdString(d.entry->name);
     }
-    auto* pane = new QLabel(this);
-    pane->setObjectName(QStringLiteral("AnniversaryPane"));
-    pane->setText(QStringLiteral("近期纪念日：") + items.join(QStringLiteral("，")));
-    ui->RzStatusBar1->addPermanentWidget(pane);
+    if (anniversary_pane_ == nullptr) {
+        if (items.isEmpty()) {
+            return;
+        }
+        anniversary_pane_ = new ElidedLabel(this);
+        anniversary_pane_->setObjectName(QStringLiteral("AnniversaryPane"));
+        ui->RzStatusBar1->addPermanentWidget(anniversary_pane_);
+    }
+    const QString text = QStringLiteral("近期纪念日：") + items.join(QStringLiteral("，"));
+    anniversary_pane_->setText(items.isEmpty() ? QString() : text);
+    anniversary_pane_->setToolTip(items.isEmpty() ? QString() : text);
+    anniversary_pane_->setVisible(!items.isEmpty());
 }
 
 void TFrmmain::dxBarButton39Click(QObject* /*Sender*/) {
@@ -382,15 +450,21 @@ void TFrmmain::dxBarButton64Click(QObject* /*Sender*/) {
     kelvara::ui::OpenAddress(kelvara::maker::ChatLink());
 }
 
+// The program does not look for new versions itself: it says which one this is and where new
+// ones are published.
 void TFrmmain::dxBarButton47Click(QObject* /*Sender*/) {
-    ShowNotice(QStringLiteral("感谢你的使用,软件是最新版无需升级!"));
+    ShowNotice(UpdateNotice());
 }
 
-void TFrmmain::dxBarButton55Click(QObject* /*Sender*/) {}
-void TFrmmain::dxBarButton190Click(QObject* /*Sender*/) {}
-void TFrmmain::dxBarButton202Click(QObject* /*Sender*/) {}
-void TFrmmain::dxBarButton27Click(QObject* /*Sender*/) {}
-void TFrmmain::dxBarButton26Click(QObject* /*Sender*/) {}
-void TFrmmain::dxBarButton28Click(QObject* /*Sender*/) {}
-void TFrmmain::dxBarButton38Click(QObject* /*Sender*/) {}
-void TFrmmain::dxBarButton191Click(QObject* /*Sender*/) {}
+void TFrmmain::dxBarButton55Click(QObject* /*Sender*/) {
+    RzButton1Click(ui->dxBarButton101);
+}
+
+void TFrmmain::dxBarButton27Click(QObject* /*Sender*/) {
+    OpenShengxiaoWindow();
+}
+
+QString UpdateNotice() {
+    return QStringLiteral("当前版本：%1\n本软件不会自动检查更新，新版本发布在软件主页：\n%2")
+        .arg(kelvara::maker::Version(), kelvara::maker::HomePage().toString());
+}

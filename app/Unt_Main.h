@@ -1,6 +1,7 @@
 #pragma once
 // The main window: menu bar, the two tabs of category buttons, the banner with the date query
 // bar, the centre picture and the status bar. Every command of the program starts here.
+#include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
@@ -15,6 +16,17 @@ namespace Ui {
 class TFrmmain;
 }
 QT_END_NAMESPACE
+
+// A one-line label that shows as much of its text as fits, ending in "…"; text() stays whole.
+// Its width never holds up the window it is in.
+class ElidedLabel : public QLabel {
+  public:
+    explicit ElidedLabel(QWidget* parent = nullptr);
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 class TFrmmain : public QMainWindow {
     Q_OBJECT
@@ -51,15 +63,9 @@ class TFrmmain : public QMainWindow {
     void dxBarButton44Click(QObject* Sender);      // Home page
     void dxBarButton63Click(QObject* Sender);      // Mail
     void dxBarButton64Click(QObject* Sender);      // Chat
-    void dxBarButton47Click(QObject* Sender);      // Update
-    void dxBarButton55Click(QObject* Sender);      // no action
-    void dxBarButton190Click(QObject* Sender);     // no action
-    void dxBarButton202Click(QObject* Sender);     // no action
-    void dxBarButton27Click(QObject* Sender);      // no action
-    void dxBarButton26Click(QObject* Sender);      // no action
-    void dxBarButton28Click(QObject* Sender);      // no action
-    void dxBarButton38Click(QObject* Sender);      // no action
-    void dxBarButton191Click(QObject* Sender);     // no action
+    void dxBarButton47Click(QObject* Sender);      // Update: the version and where new ones are
+    void dxBarButton55Click(QObject* Sender);      // 吉日查询: the first activity's day window
+    void dxBarButton27Click(QObject* Sender);      // 生肖配对
 
     // Gives the date query bar its default date.
     void FormShow(QObject* Sender);
@@ -69,6 +75,8 @@ class TFrmmain : public QMainWindow {
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Enter in a box of the date query bar runs 查询 (with a box's list open, it picks).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Opens the daily almanac window on the given, already checked, texts.
     virtual void OpenDayAlmanac(const QString& year, const QString& month, const QString& day);
 
@@ -78,16 +86,24 @@ class TFrmmain : public QMainWindow {
     // The smallest size at which every caption and text of the window stays whole.
     void SetReadableMinimumSize();
     void SetDefaultDate(QComboBox* box, const QString& text);
-    // Names the anniversaries of the coming days in the status bar.
+    // Names the anniversaries of the coming week in the status bar, the whole list in the
+    // tooltip; again whenever they change.
     void ShowComingAnniversaries();
 
     std::unique_ptr<Ui::TFrmmain> ui;
     bool sized_ = false;
+    ElidedLabel* anniversary_pane_ = nullptr;
 };
 
 // The smallest size of a command button at which its caption stays readable: its glyphs inside
 // the button's border.
 QSize ReadableButtonSize(const QAbstractButton& button);
+
+// The text of 软件升级: this version and the home page where new versions are published.
+QString UpdateNotice();
+
+// The tooltip of the commands whose content the program does not have.
+extern const QString kUnavailable;
 
 // The main window's live instance, or nothing.
 extern QPointer<TFrmmain> Frmmain;

@@ -21,6 +21,7 @@
 #include "almanac/windows/FormOnther.h"
 #include "almanac/windows/FrmJiDay.h"
 #include "almanac/windows/FrmJihunDay.h"
+#include "almanac/windows/FrmShengxiao.h"
 #include "app/Application.h"
 #include "app/BoyGirlTable.h"
 #include "app/Uabout.h"
@@ -152,6 +153,7 @@ class AccessibilityTest : public QObject {
         add("boy or girl", [] { return new TFrm_NanNv; });
         add("anniversaries", [] { return new TFrmAnniversary; });
         add("calendar export", [] { return new TFrmExport; });
+        add("zodiac pairing", [] { return new TFrmShengxiao; });
     }
 
     void everyControlHasAName() {

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -166,6 +167,32 @@ class AlmanacCommandsTest : public QObject {
         QVERIFY(FormHuangdao && FormHuangdao->isVisible());
         QCOMPARE(Find<QComboBox>(FormHuangdao, "Sday")->currentText(),
                  kelvara::ui::Today().toString("dd"));
+        FormHuangdao->close();
+    }
+
+    // Enter in a box of the date query bar runs 查询; digits typed full-width by an input
+    // method count as digits.
+    void enterInTheDateQueryBar() {
+        main_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main_));
+        QPointer<TFormHuangdao> before = FormHuangdao;
+        auto* year = main_->findChild<QComboBox*>("SYear");
+        main_->findChild<QComboBox*>("SMonth")->setEditText(QStringLiteral("０２"));
+        main_->findChild<QComboBox*>("Sday")->setEditText(QStringLiteral("06"));
+        year->setFocus();
+        year->lineEdit()->clear();
+        // As an input method commits it.
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("２０２７"));
+        QApplication::sendEvent(year->lineEdit(), &typed);
+        QCOMPARE(year->currentText(), QStringLiteral("２０２７"));
+        QTest::keyClick(year, Qt::Key_Return);
+        QVERIFY(FormHuangdao && FormHuangdao != before.data());
+        const QString overview = Find<QLabel>(FormHuangdao, "Label1")->text();
+        QVERIFY2(overview.startsWith(QStringLiteral("2027-02-06  农历正月初一")),
+                 qPrintable(overview));
+        QVERIFY(seams_.errors.isEmpty() && seams_.notices.isEmpty());
+        QCOMPARE(year->count(), 12);  // Enter added nothing to the list
         FormHuangdao->close();
     }
 

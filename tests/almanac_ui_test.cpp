@@ -11,6 +11,7 @@
 #include "data/ConnectionStrings.h"
 #include "data/DayStore.h"
 #include "tests/WidgetLookup.h"
+#include "text/DateText.h"
 #include "tools/DataFileWriter.h"
 #include "ui/Fonts.h"
 #include "ui/Seams.h"
@@ -174,6 +175,19 @@ class AlmanacUiTest : public QObject {
                                 << "\t01"
                                 << "05 "
                                 << "";
+        QTest::newRow("full-width digits") << "２０２４"
+                                           << "０１"
+                                           << "０５"
+                                           << "";
+        // Outside the almanac's years the window says so instead of keeping the earlier day.
+        QTest::newRow("before 1900") << "1899"
+                                     << "12"
+                                     << "31"
+                                     << "请选择1900年至2100年之间的日期!";
+        QTest::newRow("after 2100") << "2101"
+                                    << "01"
+                                    << "01"
+                                    << "请选择1900年至2100年之间的日期!";
     }
     void lookup() {
         QFETCH(QString, year);
@@ -188,7 +202,9 @@ class AlmanacUiTest : public QObject {
         QCOMPARE(seams_.notices, notice.isEmpty() ? QStringList() : QStringList{notice});
         QVERIFY(seams_.errors.isEmpty());
         if (notice.isEmpty()) {
-            const QString s = Trimmed(year) + '-' + Trimmed(month) + '-' + Trimmed(day);
+            // Shown with ASCII digits, whatever digits were typed.
+            const QString s = QString::fromStdString(kelvara::text::AsciiDigits(
+                (Trimmed(year) + '-' + Trimmed(month) + '-' + Trimmed(day)).toStdString()));
             QCOMPARE(Find<QLabel>(&w, "Label1")->text(),
                      s + QStringLiteral("  农历冬月廿四 星期五 天牢黑道日 鬼宿"));
             QCOMPARE(MemoLines(Find<QPlainTextEdit>(&w, "Memo1")),

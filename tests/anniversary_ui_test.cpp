@@ -26,6 +26,7 @@
 #include "calendar/windows/ExportWin.h"
 #include "data/AnniversaryStore.h"
 #include "ui/Seams.h"
+#include "ui/WindowPatterns.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ class AnniversaryUiTest : public QObject {
     void init() {
         seams_.clear();
         seams_.answer = true;
+        seams_.save_choice = kelvara::ui::SaveChoice::Discard;
         seams_.save_path.clear();
         QFile::remove(DbPath());
         seams_.today = QDate(2027, 9, 3);
@@ -249,6 +251,115 @@ class AnniversaryUiTest : public QObject {
         auto* pane = main.findChild<QLabel*>(QStringLiteral("AnniversaryPane"));
         QVERIFY(pane != nullptr);
         QCOMPARE(pane->text(), QStringLiteral("近期纪念日：今天 今天的，9月15日 妈妈生日"));
+        QCOMPARE(pane->toolTip(), pane->text());
+
+        // Eleven in the coming week: the line is cut short, the window stays as narrow as it
+        // was, and the tooltip has them all.
+        const int narrow = main.minimumSizeHint().width();
+        for (int i = 0; i < 11; ++i) {
+            Store().Add(Entry(QStringLiteral("很长的纪念日名称%1").arg(i).toUtf8().constData(),
+                              false, 9, 11 + static_cast<int>(i % 5)));
+        }
+        // Saved in the anniversaries window, the change reaches the status bar at once.
+        TFrmAnniversary window;
+        Find<QLineEdit>(&window, "NameEdit")->setText(QStringLiteral("刚加的"));
+        Find<QRadioButton>(&window, "SolarRadio")->setChecked(true);
+        Find<QComboBox>(&window, "MonthBox")->setCurrentIndex(8);
+        Find<QComboBox>(&window, "DayBox")->setCurrentIndex(11);  // 12 September
+        Find<QPushButton>(&window, "SaveButton")->click();
+        QVERIFY(pane->text().contains(QStringLiteral("9月12日 刚加的")));
+        QCOMPARE(pane->text().count(QStringLiteral("很长的纪念日名称")), 11);
+        QCOMPARE(pane->toolTip(), pane->text());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QCOMPARE(main.minimumSizeHint().width(), narrow);
+        QVERIFY2(main.width() <= 800, qPrintable(QString::number(main.width())));
+        QVERIFY(pane->width() < pane->fontMetrics().horizontalAdvance(pane->text()));
+        Picture(&main, "main_many_anniversaries");
+
+        // Deleting them all hides the line.
+        for (const DateCn::Anniversary& e : Store().List()) {
+            Store().Remove(e.id);
+        }
+        kelvara::calendar::NotifyAnniversariesChanged();
+        QVERIFY(!pane->isVisible());
+    }
+
+    // What is typed stays until it is saved or the user drops it: Enter saves, and leaving a
+    // changed entry by another row, 新建, Esc or closing asks 保存 / 不保存 / 取消.
+    void editsAreKeptUntilSavedOrDropped() {
+        Store().Add(Entry("甲", false, 1, 1));
+        Store().Add(Entry("乙", false, 2, 2));
+        TFrmAnniversary window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* list = Find<QTreeWidget>(&window, "EntryList");
+        auto* name = Find<QLineEdit>(&window, "NameEdit");
+
+        // Enter in the name box of a new entry saves it and keeps it in the editor.
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("C"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(Store().List().size(), 3u);
+        QCOMPARE(name->text(), QStringLiteral("C"));
+        QVERIFY(!window.Dirty());
+        QVERIFY(seams_.questions.isEmpty());
+
+        // A changed entry and another row: 取消 stays on the entry with what was typed.
+        list->setCurrentItem(list->topLevelItem(0));  // 甲
+        QCOMPARE(name->text(), QStringLiteral("甲"));
+        QTest::keyClicks(name, QStringLiteral("2"));
+        QVERIFY(window.Dirty());
+        seams_.save_choice = kelvara::ui::SaveChoice::Cancel;
+        list->setCurrentItem(list->topLevelItem(1));
+        QCOMPARE(seams_.questions, QStringList{QStringLiteral("“甲2”的修改尚未保存，是否保存？")});
+        QCOMPARE(name->text(), QStringLiteral("甲2"));
+        QCOMPARE(list->currentItem()->text(0), QStringLiteral("甲"));
+        // 保存 stores it and goes on to the chosen row.
+        seams_.save_choice = kelvara::ui::SaveChoice::Save;
+        list->setCurrentItem(list->topLevelItem(1));
+        QCOMPARE(name->text(), QStringLiteral("乙"));
+        QCOMPARE(list->currentItem()->text(0), QStringLiteral("乙"));
+        QStringList stored;
+        for (const DateCn::Anniversary& e : Store().List()) {
+            stored << QString::fromStdString(e.name);
+        }
+        stored.sort();
+        QCOMPARE(stored,
+                 (QStringList{QStringLiteral("C"), QStringLiteral("乙"), QStringLiteral("甲2")}));
+        // 不保存 drops the change, here for 新建.
+        Find<QSpinBox>(&window, "FirstYearBox")->setValue(1990);
+        seams_.save_choice = kelvara::ui::SaveChoice::Discard;
+        Find<QPushButton>(&window, "NewButton")->click();
+        QCOMPARE(name->text(), QString());
+        QCOMPARE(Store().List().size(), 3u);
+
+        // Esc with a change: 取消 keeps the window open, 保存 saves and closes it.
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("D"));
+        seams_.save_choice = kelvara::ui::SaveChoice::Cancel;
+        QTest::keyClick(name, Qt::Key_Escape);
+        QVERIFY(window.isVisible());
+        QCOMPARE(name->text(), QStringLiteral("D"));
+        seams_.save_choice = kelvara::ui::SaveChoice::Save;
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+        QCOMPARE(Store().List().size(), 4u);
+        QCOMPARE(seams_.questions.size(), 5);
+    }
+
+    // Tab leaves the note box instead of typing a tab character.
+    void tabLeavesTheNote() {
+        TFrmAnniversary window;
+        kelvara::ui::KeepTypedText(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* note = Find<QPlainTextEdit>(&window, "NoteEdit");
+        note->setFocus();
+        QTest::keyClicks(note, QStringLiteral("n"));
+        QTest::keyClick(note, Qt::Key_Tab);
+        QVERIFY(!note->hasFocus());
+        QCOMPARE(note->toPlainText(), QStringLiteral("n"));
     }
 
   private:

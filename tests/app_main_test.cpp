@@ -48,8 +48,8 @@
 
 namespace {
 
-// Menus of the main window, left to right: title, then items as "caption|handler", "-" for a
-// separator, ">title" ... "<" around a submenu.
+// Menus of the main window, left to right: title, then items as "caption|handler", or
+// "caption|(tooltip)" for a greyed item, "-" for a separator, ">title" ... "<" around a submenu.
 const std::vector<std::pair<QString, QStringList>> kMenus = {
     {QStringLiteral("系统(&S)"),
      {
@@ -60,84 +60,84 @@ const std::vector<std::pair<QString, QStringList>> kMenus = {
          QStringLiteral("黄道吉日|dxBarButton171Click"),
          QStringLiteral("吉日查询|dxBarButton55Click"),
          QStringLiteral("-"),
-         QStringLiteral("开市吉日|dxBarButton190Click"),
-         QStringLiteral("交易吉日|dxBarButton190Click"),
-         QStringLiteral("嫁娶吉日|dxBarButton190Click"),
-         QStringLiteral("入宅吉日|dxBarButton190Click"),
-         QStringLiteral("入学吉日|dxBarButton190Click"),
-         QStringLiteral("纳财吉日|dxBarButton190Click"),
-         QStringLiteral("订盟吉日|dxBarButton190Click"),
-         QStringLiteral("安门吉日|dxBarButton190Click"),
-         QStringLiteral("出行吉日|dxBarButton190Click"),
-         QStringLiteral("开光吉日|dxBarButton190Click"),
-         QStringLiteral("求嗣吉日|dxBarButton190Click"),
-         QStringLiteral("祈福吉日|dxBarButton190Click"),
-         QStringLiteral("破土吉日|dxBarButton190Click"),
-         QStringLiteral("祭祀吉日|dxBarButton190Click"),
-         QStringLiteral("安葬吉日|dxBarButton190Click"),
+         QStringLiteral("开市吉日|RzButton1Click"),
+         QStringLiteral("交易吉日|RzButton1Click"),
+         QStringLiteral("嫁娶吉日|RzButton1Click"),
+         QStringLiteral("入宅吉日|RzButton1Click"),
+         QStringLiteral("入学吉日|RzButton1Click"),
+         QStringLiteral("纳财吉日|RzButton1Click"),
+         QStringLiteral("订盟吉日|RzButton1Click"),
+         QStringLiteral("安门吉日|RzButton1Click"),
+         QStringLiteral("出行吉日|RzButton1Click"),
+         QStringLiteral("开光吉日|RzButton1Click"),
+         QStringLiteral("求嗣吉日|RzButton1Click"),
+         QStringLiteral("祈福吉日|RzButton1Click"),
+         QStringLiteral("破土吉日|RzButton1Click"),
+         QStringLiteral("祭祀吉日|RzButton1Click"),
+         QStringLiteral("安葬吉日|RzButton1Click"),
      }},
     {QStringLiteral("日卜(&R)"),
      {
-         QStringLiteral("占元旦日阴晴|dxBarButton191Click"),
-         QStringLiteral("占元旦值十干|dxBarButton191Click"),
-         QStringLiteral("占四季甲子日雨|dxBarButton191Click"),
-         QStringLiteral("占立春 春分日|dxBarButton191Click"),
-         QStringLiteral("占立夏 夏至日|dxBarButton191Click"),
-         QStringLiteral("占立秋 秋分日|dxBarButton191Click"),
-         QStringLiteral("占立冬 冬至日|dxBarButton191Click"),
-         QStringLiteral("占雷鸣日|dxBarButton191Click"),
-         QStringLiteral("占天|dxBarButton191Click"),
-         QStringLiteral("占云|dxBarButton191Click"),
-         QStringLiteral("占风|dxBarButton191Click"),
-         QStringLiteral("占日|dxBarButton191Click"),
-         QStringLiteral("占火|dxBarButton191Click"),
-         QStringLiteral("占雾|dxBarButton191Click"),
-         QStringLiteral("占雷电|dxBarButton191Click"),
-         QStringLiteral("占鹊噪|dxBarButton191Click"),
-         QStringLiteral("占彩虹|dxBarButton191Click"),
-         QStringLiteral("占灯花|dxBarButton191Click"),
+         QStringLiteral("占元旦日阴晴|(暂未提供)"),
+         QStringLiteral("占元旦值十干|(暂未提供)"),
+         QStringLiteral("占四季甲子日雨|(暂未提供)"),
+         QStringLiteral("占立春 春分日|(暂未提供)"),
+         QStringLiteral("占立夏 夏至日|(暂未提供)"),
+         QStringLiteral("占立秋 秋分日|(暂未提供)"),
+         QStringLiteral("占立冬 冬至日|(暂未提供)"),
+         QStringLiteral("占雷鸣日|(暂未提供)"),
+         QStringLiteral("占天|(暂未提供)"),
+         QStringLiteral("占云|(暂未提供)"),
+         QStringLiteral("占风|(暂未提供)"),
+         QStringLiteral("占日|(暂未提供)"),
+         QStringLiteral("占火|(暂未提供)"),
+         QStringLiteral("占雾|(暂未提供)"),
+         QStringLiteral("占雷电|(暂未提供)"),
+         QStringLiteral("占鹊噪|(暂未提供)"),
+         QStringLiteral("占彩虹|(暂未提供)"),
+         QStringLiteral("占灯花|(暂未提供)"),
      }},
     {QStringLiteral("择日(&Z)"),
      {
-         QStringLiteral("择日之法|dxBarButton202Click"),
-         QStringLiteral("择日步骤方法|dxBarButton202Click"),
-         QStringLiteral("正五行择日法|dxBarButton202Click"),
-         QStringLiteral("二十八宿吉凶|dxBarButton202Click"),
-         QStringLiteral("三元五腊圣诞日期|dxBarButton202Click"),
-         QStringLiteral("六十甲子亡命安葬...|dxBarButton202Click"),
-         QStringLiteral("董公择日法|dxBarButton202Click"),
-         QStringLiteral("二十八宿值日占...|dxBarButton202Click"),
-         QStringLiteral("金符经|dxBarButton202Click"),
+         QStringLiteral("择日之法|(暂未提供)"),
+         QStringLiteral("择日步骤方法|(暂未提供)"),
+         QStringLiteral("正五行择日法|(暂未提供)"),
+         QStringLiteral("二十八宿吉凶|(暂未提供)"),
+         QStringLiteral("三元五腊圣诞日期|(暂未提供)"),
+         QStringLiteral("六十甲子亡命安葬...|(暂未提供)"),
+         QStringLiteral("董公择日法|(暂未提供)"),
+         QStringLiteral("二十八宿值日占...|(暂未提供)"),
+         QStringLiteral("金符经|(暂未提供)"),
          QStringLiteral(">风水择日"),
-         QStringLiteral("风水择日口诀|dxBarButton202Click"),
-         QStringLiteral("风水择日之入殓安葬的呼|dxBarButton202Click"),
-         QStringLiteral("风水择日之逐日大殓吉时|dxBarButton202Click"),
-         QStringLiteral("风水择日之若干五行|dxBarButton202Click"),
-         QStringLiteral("论风水择日之贵人禄马|dxBarButton202Click"),
-         QStringLiteral("论风水择日之补山相主|dxBarButton202Click"),
-         QStringLiteral("风水择日之竖造论用|dxBarButton202Click"),
-         QStringLiteral("风水择日之安葬论用|dxBarButton202Click"),
+         QStringLiteral("风水择日口诀|(暂未提供)"),
+         QStringLiteral("风水择日之入殓安葬的呼|(暂未提供)"),
+         QStringLiteral("风水择日之逐日大殓吉时|(暂未提供)"),
+         QStringLiteral("风水择日之若干五行|(暂未提供)"),
+         QStringLiteral("论风水择日之贵人禄马|(暂未提供)"),
+         QStringLiteral("论风水择日之补山相主|(暂未提供)"),
+         QStringLiteral("风水择日之竖造论用|(暂未提供)"),
+         QStringLiteral("风水择日之安葬论用|(暂未提供)"),
          QStringLiteral("<"),
-         QStringLiteral("神像开光择日|dxBarButton202Click"),
-         QStringLiteral("企业开张择日|dxBarButton202Click"),
-         QStringLiteral("动土装修装饰择日|dxBarButton202Click"),
-         QStringLiteral("入宅搬迁择日|dxBarButton202Click"),
-         QStringLiteral("嫁娶择日之玉历碎金赋|dxBarButton202Click"),
-         QStringLiteral("择日之嫁娶论用|dxBarButton202Click"),
-         QStringLiteral("嫁娶择日要论|dxBarButton202Click"),
-         QStringLiteral("安灶修厨之择日|dxBarButton202Click"),
-         QStringLiteral("择日之论朱雀入宫|dxBarButton202Click"),
+         QStringLiteral("神像开光择日|(暂未提供)"),
+         QStringLiteral("企业开张择日|(暂未提供)"),
+         QStringLiteral("动土装修装饰择日|(暂未提供)"),
+         QStringLiteral("入宅搬迁择日|(暂未提供)"),
+         QStringLiteral("嫁娶择日之玉历碎金赋|(暂未提供)"),
+         QStringLiteral("择日之嫁娶论用|(暂未提供)"),
+         QStringLiteral("嫁娶择日要论|(暂未提供)"),
+         QStringLiteral("安灶修厨之择日|(暂未提供)"),
+         QStringLiteral("择日之论朱雀入宫|(暂未提供)"),
      }},
     {QStringLiteral("配对(&P)"),
      {
-         QStringLiteral("星座配对|dxBarButton26Click"),
+         QStringLiteral("星座配对|(暂未提供)"),
          QStringLiteral("生肖配对|dxBarButton27Click"),
-         QStringLiteral("血型配对|dxBarButton28Click"),
+         QStringLiteral("血型配对|(暂未提供)"),
      }},
     {QStringLiteral("解梦(&Q)"),
      {
-         QStringLiteral("周公解析|dxBarButton38Click"),
-         QStringLiteral("解梦全书|dxBarButton38Click"),
+         QStringLiteral("周公解析|(暂未提供)"),
+         QStringLiteral("解梦全书|(暂未提供)"),
      }},
     {QStringLiteral("占卜(&B)"),
      {
@@ -283,6 +283,8 @@ QStringList Describe(QMenu* menu) {
             items << QLatin1Char('>') + action->text();
             items << Describe(action->menu());
             items << QStringLiteral("<");
+        } else if (!action->isEnabled()) {
+            items << action->text() + QStringLiteral("|(") + action->toolTip() + QLatin1Char(')');
         } else {
             items << action->text() + QLatin1Char('|') + action->property("onClick").toString();
         }
@@ -465,8 +467,10 @@ class AppShellTest : public QObject {
                     menu_handler = action->property("onClick").toString();
                 }
             }
-            QVERIFY2(!menu_handler.isEmpty(), qPrintable(button->text()));
             QCOMPARE(button->property("onClick").toString(), menu_handler);
+            if (menu_handler.isEmpty()) {
+                QVERIFY2(!button->isEnabled(), qPrintable(button->text()));
+            }
         }
     }
 
@@ -507,10 +511,13 @@ class AppShellTest : public QObject {
                                      << QStringList{chat} << false;
         QTest::newRow("chat (banner)")
             << QString() << QStringLiteral("QQ对话") << QStringList{chat} << false;
-        QTest::newRow("update") << QStringLiteral("帮助(&H)") << QStringLiteral("软件升级")
-                                << QStringList{QStringLiteral(
-                                       "notice: 感谢你的使用,软件是最新版无需升级!")}
-                                << false;
+        // No check is made, so none is claimed: the version and where new ones are published.
+        QTest::newRow("update")
+            << QStringLiteral("帮助(&H)") << QStringLiteral("软件升级")
+            << QStringList{QStringLiteral("notice: 当前版本：") + kelvara::maker::Version() +
+                           QStringLiteral("\n本软件不会自动检查更新，新版本发布在软件主页：\n") +
+                           kelvara::maker::HomePage().toString()}
+            << false;
     }
 
     void addressesAndNotices() {
@@ -581,29 +588,75 @@ class AppShellTest : public QObject {
         QCOMPARE(recorder_.sequence, QStringList{QStringLiteral("quit")});
     }
 
-    void noActionItemsDoNothing() {
-        const QStringList no_action = {
-            QStringLiteral("dxBarButton55Click"),  QStringLiteral("dxBarButton190Click"),
-            QStringLiteral("dxBarButton202Click"), QStringLiteral("dxBarButton27Click"),
-            QStringLiteral("dxBarButton26Click"),  QStringLiteral("dxBarButton28Click"),
-            QStringLiteral("dxBarButton38Click"),  QStringLiteral("dxBarButton191Click")};
-        const int windows_before = static_cast<int>(QApplication::topLevelWidgets().size());
-        int triggered = 0;
+    // No command is enabled and silent: each enabled item and button has a handler that opens a
+    // window or says something; a command without content is greyed with the tooltip "暂未提供".
+    void noCommandDoesNothing() {
+        int greyed_items = 0;
         for (QAction* action : window_->findChildren<QAction*>()) {
-            if (no_action.contains(action->property("onClick").toString())) {
-                action->trigger();
-                ++triggered;
+            if (action->isSeparator() || action->menu() != nullptr) {
+                continue;
+            }
+            if (action->isEnabled()) {
+                QVERIFY2(!action->property("onClick").toString().isEmpty(),
+                         qPrintable(action->text()));
+            } else {
+                QCOMPARE(action->toolTip(), QStringLiteral("暂未提供"));
+                ++greyed_items;
             }
         }
+        int greyed_buttons = 0;
         for (QPushButton* button : window_->findChildren<QPushButton*>()) {
-            if (no_action.contains(button->property("onClick").toString())) {
-                button->click();
-                ++triggered;
+            if (button->isEnabled()) {
+                QVERIFY2(!button->property("onClick").toString().isEmpty(),
+                         qPrintable(button->text()));
+            } else {
+                QCOMPARE(button->toolTip(), QStringLiteral("暂未提供"));
+                ++greyed_buttons;
             }
         }
-        QCOMPARE(triggered, 65 + 5);  // menu items, then the five buttons of the second tab
-        QVERIFY(recorder_.sequence.isEmpty());
-        QCOMPARE(static_cast<int>(QApplication::topLevelWidgets().size()), windows_before);
+        // 日卜 18, 择日 26, 星座配对, 血型配对, 周公解析, 解梦全书; the same four buttons.
+        QCOMPARE(greyed_items, 18 + 26 + 4);
+        QCOMPARE(greyed_buttons, 4);
+        for (QMenu* menu : bar_->findChildren<QMenu*>()) {
+            QVERIFY(menu->toolTipsVisible());
+        }
+    }
+
+    // 吉日查询 and the activity items of 吉日(&D) open the activity-day window titled with the
+    // activity; 生肖配对 (item and button) its own window.
+    void menuCommandsOpenTheirWindows_data() {
+        QTest::addColumn<QString>("menu");  // empty: a button of the second tab
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("吉日查询") << QStringLiteral("吉日(&D)") << QStringLiteral("吉日查询")
+                                  << QStringLiteral("开市吉日");
+        QTest::newRow("嫁娶吉日") << QStringLiteral("吉日(&D)") << QStringLiteral("嫁娶吉日")
+                                  << QStringLiteral("嫁娶吉日");
+        QTest::newRow("安葬吉日") << QStringLiteral("吉日(&D)") << QStringLiteral("安葬吉日")
+                                  << QStringLiteral("安葬吉日");
+        QTest::newRow("生肖配对 (menu)") << QStringLiteral("配对(&P)") << QStringLiteral("生肖配对")
+                                         << QStringLiteral("生肖配对");
+        QTest::newRow("生肖配对 (button)")
+            << QString() << QStringLiteral("生肖配对") << QStringLiteral("生肖配对");
+    }
+
+    void menuCommandsOpenTheirWindows() {
+        QFETCH(QString, menu);
+        QFETCH(QString, caption);
+        QFETCH(QString, title);
+        QString shown;
+        WhenModal([&](QWidget* w) { shown = w->windowTitle(); });
+        if (menu.isEmpty()) {
+            QPushButton* button = ButtonByCaption(window_, caption);
+            QVERIFY(button);
+            button->click();
+        } else {
+            QAction* item = MenuItem(bar_, menu, caption);
+            QVERIFY(item);
+            item->trigger();
+        }
+        QCOMPARE(shown, title);
+        QVERIFY(recorder_.errors.isEmpty());
     }
 
     void defaultDateOnShow() {
@@ -675,7 +728,10 @@ class AppShellTest : public QObject {
             {"further dash in day", "2024", "01", "05-", invalid, ""},
             {"month 13", "2024", "13", "05", invalid, ""},
             {"day 0", "2024", "01", "0", invalid, ""},
-            {"full-width digits", "2024", "\xef\xbc\x91\xef\xbc\x92", "05", invalid, ""},
+            // An input method's full-width digits are read as digits.
+            {"full-width digits", "2024", "\xef\xbc\x91\xef\xbc\x92", "05", QString(),
+             "2024|12|05"},
+            {"full-width letters", "2024", "\xef\xbc\xa1", "05", invalid, ""},
             {"blanks trimmed, texts passed as typed", " 2024 ", "1", "5\t", QString(), "2024|1|5"},
             {"year outside the list", "2035", "12", "31", QString(), "2035|12|31"},
         };

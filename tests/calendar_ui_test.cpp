@@ -2,6 +2,7 @@
 // buttons, the selected day across months, "今天" and closing on deactivation.
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -22,9 +23,9 @@ namespace {
 
 const QColor kBlack(0, 0, 0);
 const QColor kDarkGreen(0, 64, 0);
-const QColor kRed(255, 0, 0);
-const QColor kOrange(255, 128, 0);
-const QColor kBlue(83, 83, 255);
+const QColor kRed(200, 0, 0);
+const QColor kOrange(170, 75, 0);
+const QColor kBlue(60, 60, 230);
 
 QColor TextColour(const QLabel* label) {
     return label->palette().color(QPalette::WindowText);
@@ -313,6 +314,90 @@ class CalendarWindowTest : public QObject {
         QVERIFY(!first);
         QVERIFY(FRM_Date);
         window_ = FRM_Date;
+    }
+
+    // The grid is one control for the keyboard, focused when the window opens.
+    void Keyboard_data() {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("right over the month's end")
+            << QDate(2024, 1, 31) << QStringLiteral("Right") << QDate(2024, 2, 1);
+        QTest::newRow("left over the year's start")
+            << QDate(2024, 1, 1) << QStringLiteral("Left") << QDate(2023, 12, 31);
+        QTest::newRow("down a week")
+            << QDate(2024, 2, 26) << QStringLiteral("Down") << QDate(2024, 3, 4);
+        QTest::newRow("up a week")
+            << QDate(2024, 3, 4) << QStringLiteral("Up") << QDate(2024, 2, 26);
+        QTest::newRow("months keep the day where they have it")
+            << QDate(2024, 1, 31) << QStringLiteral("PgDown, PgDown") << QDate(2024, 3, 31);
+        QTest::newRow("month back")
+            << QDate(2024, 3, 9) << QStringLiteral("PgUp") << QDate(2024, 2, 9);
+        QTest::newRow("year on") << QDate(2024, 2, 29) << QStringLiteral("Ctrl+PgDown")
+                                 << QDate(2025, 2, 28);
+        QTest::newRow("year back")
+            << QDate(2024, 3, 9) << QStringLiteral("Ctrl+PgUp") << QDate(2023, 3, 9);
+        QTest::newRow("home is today")
+            << QDate(2024, 3, 9) << QStringLiteral("Ctrl+PgDown, Right, Home") << QDate(2024, 3, 9);
+        QTest::newRow("not before 1900")
+            << QDate(1900, 1, 1) << QStringLiteral("Left, PgUp") << QDate(1900, 1, 1);
+        QTest::newRow("not after 2100")
+            << QDate(2100, 12, 31) << QStringLiteral("Right, Ctrl+PgDown") << QDate(2100, 12, 31);
+    }
+    void Keyboard() {
+        QFETCH(QDate, from);
+        QFETCH(QString, keys);
+        QFETCH(QDate, to);
+        Open(kelvara::ui::ToYmd(from));
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        QWidget* grid = window_->DayGrid();
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QTest::keySequence(window_->DayGrid(), QKeySequence(keys));
+        QCOMPARE(kelvara::ui::ToQDate(window_->SelectedDate()), to);
+        QCOMPARE(Find<QLabel>(window_, "Label1")->text(), QString::number(to.year()));
+        QCOMPARE(Find<QLabel>(window_, "Label17")->text(), QString::number(to.month()));
+        QCOMPARE(Find<SpinButton>(window_, "UpDown1")->position(), to.year());
+        QCOMPARE(Find<SpinButton>(window_, "UpDown2")->position(), to.month());
+        QVERIFY2(
+            grid->accessibleName().startsWith(
+                QStringLiteral("%1年%2月%3日 星期").arg(to.year()).arg(to.month()).arg(to.day())),
+            qPrintable(grid->accessibleName()));
+        QVERIFY(window_->isVisible());
+    }
+
+    // Enter and a double-click open the day (the application opens its daily almanac); the
+    // calendar closes first. The Menu key and Shift+F10 open the day's menu.
+    void OpensTheDayAndItsMenu() {
+        QList<QDate> opened;
+        kelvara::calendar::SetDayOpener([&](DateCn::Date d) { opened << kelvara::ui::ToQDate(d); });
+        Open(2027y / February / 6d);
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        QVERIFY(
+            window_->DayGrid()->accessibleName().contains(QStringLiteral("农历正月初一，春节")));
+        QTest::keyClick(window_->DayGrid(), Qt::Key_Right);
+        QTest::keyClick(window_->DayGrid(), Qt::Key_Return);
+        QVERIFY(!window_->isVisible());
+        QTRY_COMPARE(opened, QList<QDate>{QDate(2027, 2, 7)});
+
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        QTest::mouseDClick(window_->LunarCells()[CellOf(1, 10)], Qt::LeftButton);  // 1st: Monday
+        QTRY_COMPARE(opened.size(), 2);
+        QCOMPARE(opened.last(), QDate(2027, 2, 10));
+
+        for (const QKeySequence& keys :
+             {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+            window_->show();
+            QVERIFY(QTest::qWaitForWindowActive(window_));
+            window_->DayGrid()->setFocus();
+            QTest::keySequence(window_->DayGrid(), keys);
+            auto* menu = window_->findChild<QMenu*>(QStringLiteral("DayMenu"));
+            QVERIFY(menu != nullptr);
+            QCOMPARE(menu->actions().value(0)->text(), QStringLiteral("添加纪念日"));
+            menu->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        kelvara::calendar::SetDayOpener(nullptr);
     }
 
     // With KELVARA_SCREENSHOT_DIR set (under a real display), saves a picture of the window.

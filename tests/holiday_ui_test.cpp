@@ -86,6 +86,25 @@ class HolidayUiTest : public QObject {
     }
     void cleanupTestCase() { kelvara::ui::SetSeamRecorder(nullptr); }
 
+    // A year without a published arrangement is told from this year on; the selected day is
+    // read with its festival and holiday.
+    void calendarSaysWhenTheArrangementIsUnpublished() {
+        TFRM_Date calendar;
+        calendar.show();
+        calendar.ShowMonth(DateCn::ClampedDate(2027, 2, 6));
+        QCOMPARE(calendar.HolidayNote()->text(), QString());
+        QCOMPARE(calendar.DayGrid()->accessibleName(),
+                 QStringLiteral("2027年2月6日 星期六，农历正月初一，春节，春节 休"));
+        calendar.ShowMonth(DateCn::ClampedDate(2028, 1, 26));
+        QCOMPARE(calendar.HolidayNote()->text(), QStringLiteral("2028年放假安排尚未公布"));
+        Picture(&calendar, "calendar_unpublished");
+        calendar.ShowMonth(DateCn::ClampedDate(2001, 5, 1));  // before the first notice: past
+        QCOMPARE(calendar.HolidayNote()->text(), QString());
+        seams_.today = QDate(2029, 3, 1);
+        calendar.ShowMonth(DateCn::ClampedDate(2028, 1, 26));
+        QCOMPARE(calendar.HolidayNote()->text(), QString());
+    }
+
     // 1 February 2027 is a Monday: day d is cell d.
     void calendarMarksAndTooltips() {
         kelvara::data::AnniversaryStore(kelvara::data::DefaultAnniversaryPath()).Add([] {
@@ -117,8 +136,8 @@ class HolidayUiTest : public QObject {
                                   marks[i]->palette().color(QPalette::WindowText).name());
             }
         }
-        QCOMPARE(shown, (QStringList{QStringLiteral("5 休 #e00000"), QStringLiteral("6 休 #e00000"),
-                                     QStringLiteral("20 班 #808080")}));
+        QCOMPARE(shown, (QStringList{QStringLiteral("5 休 #c80000"), QStringLiteral("6 休 #c80000"),
+                                     QStringLiteral("20 班 #646464")}));
         QCOMPARE(calendar.DayCells()[5]->toolTip(), QStringLiteral("春节"));
         QCOMPARE(calendar.LunarCells()[5]->toolTip(), QStringLiteral("春节"));
         QCOMPARE(calendar.DayCells()[6]->toolTip(), QStringLiteral("春节\n纪念日：结婚纪念日"));
@@ -149,32 +168,40 @@ class HolidayUiTest : public QObject {
         QVERIFY(seams_.errors.isEmpty());
     }
 
+    // The overview names the day's festival or solar term and an arranged day with its kind; a
+    // festival the holiday names is said once.
     void almanacOverviewNamesTheHoliday() {
         const struct {
-            const char* day;
+            const char* date;
             QString ends;
         } cases[] = {
-            {"05", QStringLiteral("  春节")},
-            {"20", QStringLiteral("  调休上班")},
-            {"10", QString()},
+            {"2027-02-05", QStringLiteral("  除夕  春节 休")},
+            {"2027-02-06", QStringLiteral("农历正月初一 星期六 ")},  // then the sign; no 春节 twice
+            {"2027-02-20", QStringLiteral("  春节 调休上班")},
+            {"2027-02-10", QString()},
+            {"2028-01-26", QStringLiteral("  春节")},  // 正月初一 of a year without arrangement
+            {"2027-03-06", QStringLiteral("  惊蛰")},
         };
         for (const auto& c : cases) {
-            OpenHuangdaoWindow(QStringLiteral("2027"), QStringLiteral("02"),
-                               QString::fromLatin1(c.day));
+            const QStringList ymd = QString::fromLatin1(c.date).split(QLatin1Char('-'));
+            OpenHuangdaoWindow(ymd[0], ymd[1], ymd[2]);
             TFormHuangdao* w = FormHuangdao.data();
             QVERIFY(w != nullptr);
             const QString text = Find<QLabel>(w, "Label1")->text();
-            QVERIFY2(text.startsWith(QStringLiteral("2027-02-") + QLatin1String(c.day) +
-                                     QStringLiteral("  农历")),
+            QVERIFY2(text.startsWith(QLatin1String(c.date) + QStringLiteral("  农历")),
                      qPrintable(text));
             if (c.ends.isEmpty()) {
                 QVERIFY2(!text.contains(QStringLiteral("春节")) &&
                              !text.contains(QStringLiteral("调休")),
                          qPrintable(text));
+            } else if (c.ends.startsWith(QStringLiteral("农历"))) {
+                QVERIFY2(text.contains(c.ends) && text.endsWith(QStringLiteral("  春节 休")) &&
+                             text.count(QStringLiteral("春节")) == 1,
+                         qPrintable(text));
             } else {
                 QVERIFY2(text.endsWith(c.ends), qPrintable(text));
             }
-            if (qstrcmp(c.day, "20") == 0) {
+            if (qstrcmp(c.date, "2027-02-20") == 0) {
                 Picture(w, "almanac_workday");
             }
             w->close();

@@ -40,6 +40,18 @@ TEST(DateText, AcceptsYearMonthDayWithOrWithoutLeadingZeros) {
     EXPECT_EQ(FormatIsoDate(*d), "2024-02-05");
 }
 
+// An input method types full-width digits; the query reads them as digits, and nothing else.
+TEST(DateText, QueryReadsFullWidthDigits) {
+    const DateQuery q = CheckDateQuery("２０２４", " ０２", "２９ ");
+    EXPECT_EQ(q.notice, "");
+    EXPECT_EQ(q.text, "2024-02-29");
+    EXPECT_EQ(FormatIsoDate(q.date), "2024-02-29");
+    EXPECT_EQ(AsciiDigits("年１９a０"), "年19a0");
+    EXPECT_EQ(AsciiDigits("\xEF\xBC"), "\xEF\xBC");  // a cut-off sequence stays as it is
+    EXPECT_EQ(AsciiDigits("ＡＢ"), "ＡＢ");          // U+FF21.. are letters, not digits
+    EXPECT_EQ(CheckDateQuery("２０２３", "２", "２９").notice, "请选择有效的日期!");
+}
+
 TEST(IntConv, ConvertsSigned64BitDecimal) {
     EXPECT_EQ(StrToInt64("42"), 42);
     EXPECT_EQ(StrToInt64("  42"), 42);

@@ -69,11 +69,28 @@ std::string FormatIsoDate(std::chrono::year_month_day date) {
     return buffer;
 }
 
+std::string AsciiDigits(std::string_view text) {
+    // ０..９ are U+FF10..U+FF19: EF BC 90..99 in UTF-8.
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+        if (i + 2 < text.size() && byte(i) == 0xEF && byte(i + 1) == 0xBC && byte(i + 2) >= 0x90 &&
+            byte(i + 2) <= 0x99) {
+            out += static_cast<char>('0' + (byte(i + 2) - 0x90));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 DateQuery CheckDateQuery(std::string_view year, std::string_view month, std::string_view day) {
     DateQuery q;
-    q.year = Trim(year);
-    q.month = Trim(month);
-    q.day = Trim(day);
+    q.year = Trim(AsciiDigits(year));
+    q.month = Trim(AsciiDigits(month));
+    q.day = Trim(AsciiDigits(day));
     if (q.year.empty()) {
         q.notice = "请选择年!";
     } else if (q.month.empty()) {

@@ -15,7 +15,12 @@ std::optional<std::chrono::year_month_day> ParseDateText(std::string_view text);
 // "yyyy-MM-dd" for a valid date.
 std::string FormatIsoDate(std::chrono::year_month_day date);
 
-// The check of a date query's three boxes (year, month, day): each text trimmed and present,
+// The text with each full-width digit (０..９, as Chinese input methods type them) written as
+// its ASCII digit; everything else unchanged.
+std::string AsciiDigits(std::string_view text);
+
+// The check of a date query's three boxes (year, month, day): full-width digits read as digits
+// (AsciiDigits), each text trimmed and present,
 // and the three joined as "year-month-day" a valid date text. On success `text` is the joined
 // text as typed (leading zeros kept) and `notice` is empty; otherwise `notice` says what to
 // choose: "请选择年!", "请选择月!", "请选择日!" or "请选择有效的日期!".

@@ -35,6 +35,13 @@ QDate Today();
 // Yes.
 bool AskQuestion(const QString& text);
 
+// What to do with unsaved changes.
+enum class SaveChoice { Save, Discard, Cancel };
+
+// Asks whether to keep unsaved changes in a modal box (caption "提示", buttons 保存, 不保存 and
+// 取消, 保存 the default; Esc cancels).
+SaveChoice AskSaveChanges(const QString& text);
+
 // The save dialog: the chosen path, or "" when the user cancels. `suggested` is the path it
 // opens on, `filter` in Qt's notation ("iCalendar 文件 (*.ics)").
 QString AskSaveFileName(const QString& caption, const QString& suggested, const QString& filter);
@@ -81,6 +88,7 @@ struct SeamRecorder {
     QStringList sequence;
     // The answers the recorder gives: to questions, and the save dialog's path ("" cancels).
     bool answer = true;
+    SaveChoice save_choice = SaveChoice::Discard;  // to AskSaveChanges, recorded as a question
     QString save_path;
     // When set, opening an address fails as on a desktop without a browser or mail program.
     bool open_fails = false;

@@ -90,6 +90,9 @@ QString BuddyText(const QWidget* control) {
     return {};
 }
 
+// Set on a window shown before the window manager framed it.
+constexpr char kFramePending[] = "kelvaraFramePending";
+
 // What happens to every top-level window when it is shown.
 class WindowShowHook : public QObject {
   public:
@@ -97,12 +100,25 @@ class WindowShowHook : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto* widget = static_cast<QWidget*>(watched);
+        if (!watched->isWidgetType()) {
+            return false;
+        }
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show) {
             if (IsPlacedWindow(widget)) {
                 NameEditableBoxes(widget);
+                TabLeavesTextBoxes(widget);
                 KeepOnScreen(widget);
+                // Until the window manager has framed a new window, its frame is its client
+                // area, and a placement by it lets the title bar go above the screen (the more
+                // so at a larger scale factor). Once the frame is known, it is placed again.
+                widget->setProperty(kFramePending, widget->frameGeometry() == widget->geometry());
             }
+        } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+                   widget->isWindow() && widget->property(kFramePending).toBool() &&
+                   widget->frameGeometry() != widget->geometry()) {
+            widget->setProperty(kFramePending, false);
+            KeepOnScreen(widget);
         }
         return false;
     }

@@ -12,10 +12,12 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPlainTextEdit>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <type_traits>
@@ -31,8 +33,20 @@ inline void DestroyWithApplication(QWidget* window) {
                      [guard] { delete guard.data(); });
 }
 
+// Tab moves the focus on from every multi-line text box of the window instead of typing a tab
+// character, so that a keyboard user can leave it.
+inline void TabLeavesTextBoxes(QWidget* window) {
+    for (QPlainTextEdit* box : window->findChildren<QPlainTextEdit*>()) {
+        box->setTabChangesFocus(true);
+    }
+    for (QTextEdit* box : window->findChildren<QTextEdit*>()) {
+        box->setTabChangesFocus(true);
+    }
+}
+
 // Every editable combo box of the window keeps what the user types: no completion from its
 // list, which would turn a typed month "1" into "10" or a day "3" into "30" without a word.
+// Tab leaves its multi-line boxes (TabLeavesTextBoxes).
 // The window patterns below apply it to each window they create; a window built elsewhere
 // calls it at the end of its constructor.
 inline void KeepTypedText(QWidget* window) {
@@ -41,6 +55,7 @@ inline void KeepTypedText(QWidget* window) {
             box->setCompleter(nullptr);
         }
     }
+    TabLeavesTextBoxes(window);
 }
 
 // Escape closes a window as it closes a dialog (QDialog does this itself). For the
@@ -79,8 +94,9 @@ void KeepOnScreen(QWidget* window);
 void NameEditableBoxes(QWidget* window);
 
 // Makes every top-level window of the application, message boxes and file dialogs included,
-// keep itself inside its screen's available area whenever it is shown, and names its editable
-// combo boxes' text boxes (NameEditableBoxes). Called once at start-up.
+// keep itself inside its screen's available area whenever it is shown, names its editable combo
+// boxes' text boxes (NameEditableBoxes) and lets Tab leave its multi-line boxes
+// (TabLeavesTextBoxes). Called once at start-up.
 void InstallWindowHooks();
 
 // One-instance modal: destroys the instance the reference holds, creates a new one owned by the

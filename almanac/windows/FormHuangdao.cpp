@@ -2,9 +2,12 @@
 
 #include "almanac/Glossary.h"
 #include "almanac/windows/huangdao.h"
+#include "calendar/CalendarNames.h"
+#include "calendar/DateCn.h"
 #include "data/ConnectionStrings.h"
 #include "text/DateText.h"
 #include "text/Trim.h"
+#include "ui/Colours.h"
 #include "ui/Holidays.h"
 #include "ui/Seams.h"
 #include "ui/Text.h"
@@ -40,6 +43,33 @@ constexpr std::array<std::pair<const char*, std::string DayRow::*>, 9> kItems{{
     {"忌:", &DayRow::ji},
 }};
 
+// What the day is, for the overview: its lunar festival, solar term and Gregorian festival, and
+// an arranged day's holiday with its kind ("春节 休", "春节 调休上班"), each after two spaces; a
+// festival the holiday already names is not said twice.
+std::string DayNames(DateCn::Date date) {
+    std::string holiday_text;
+    std::string holiday_name;
+    const kelvara::calendar::HolidayCalendar holidays = kelvara::ui::LoadHolidays();
+    if (const kelvara::calendar::HolidayDay* holiday = holidays.Find(date)) {
+        holiday_name = holiday->name;
+        holiday_text =
+            holiday->name +
+            (holiday->kind == kelvara::calendar::HolidayKind::Rest ? " 休" : " 调休上班");
+    }
+    std::string names;
+    for (const std::string& name :
+         {DateCn::LunarFestival(date), DateCn::SolarTermName(date),
+          DateCn::SolarFestival(static_cast<int>(unsigned{date.day()}), date)}) {
+        if (!name.empty() && name != holiday_name) {
+            names += "  " + name;
+        }
+    }
+    if (!holiday_text.empty()) {
+        names += "  " + holiday_text;
+    }
+    return names;
+}
+
 }  // namespace
 
 TFormHuangdao::TFormHuangdao(QWidget* parent)
@@ -48,6 +78,10 @@ TFormHuangdao::TFormHuangdao(QWidget* parent)
       ui_(std::make_unique<Ui::TFormHuangdao>()) {
     ui_->setupUi(this);
     setFixedSize(600, 464);
+    // The overview in red, as dark or light as the theme's background needs to read it.
+    ui_->Label1->setStyleSheet(
+        QStringLiteral("color: %1;")
+            .arg(kelvara::ui::ReadableOn(Qt::red, palette().color(QPalette::Window)).name()));
     for (QComboBox* c : {ui_->SYear, ui_->SMonth, ui_->Sday}) {
         c->setCurrentIndex(-1);
         c->setEditText(QString());
@@ -115,18 +149,19 @@ void TFormHuangdao::Lookup() {
     }
     const std::string& s = query.text;
 
+    const int year = static_cast<int>(query.date.year());
+    if (year < DateCn::kFirstYear || year > DateCn::kLastYear) {
+        ShowNotice(QStringLiteral("请选择%1年至%2年之间的日期!")
+                       .arg(DateCn::kFirstYear)
+                       .arg(DateCn::kLastYear));
+        return;
+    }
     // The whole row is read before anything is shown: an error leaves the window as it was.
     const std::optional<DayRow> row = ADOQuery1.Day(query.date);
     if (!row) {
         return;
     }
-    // The overview names the day's holiday, or says that it is worked in its place.
-    std::string overview = s + "  " + Trim(row->overview);
-    const kelvara::calendar::HolidayCalendar holidays = kelvara::ui::LoadHolidays();
-    if (const kelvara::calendar::HolidayDay* holiday = holidays.Find(query.date)) {
-        overview += holiday->kind == kelvara::calendar::HolidayKind::Rest ? "  " + holiday->name
-                                                                          : "  调休上班";
-    }
+    std::string overview = s + "  " + Trim(row->overview) + DayNames(query.date);
     ui_->Label1->setText(QString::fromStdString(overview));
     ui_->Memo1->clear();
     for (std::size_t i = 0; i < kItems.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "almanac/windows/FormOnther.h"
 
 #include "almanac/windows/huangdao.h"
+#include "ui/Colours.h"
 #include "ui/WindowPatterns.h"
 #include "ui_FormOnther.h"
 
@@ -19,6 +20,11 @@ TFormOnther::TFormOnther(QWidget* parent)
     // Only the body of the chosen page shows; the user cannot switch pages.
     ui_->RzPageControl1->tabBar()->hide();
     ui_->RzPageControl1->setDocumentMode(true);
+    // The hours' note in navy, as dark or light as the theme's background needs to read it.
+    ui_->RzLabel1->setStyleSheet(
+        QStringLiteral("color: %1;")
+            .arg(kelvara::ui::ReadableOn(QColor(0, 0, 128), palette().color(QPalette::Window))
+                     .name()));
     for (QPlainTextEdit* memo : {ui_->RzMemo1, ui_->RzMemo2, ui_->RzMemo3, ui_->RzMemo4,
                                  ui_->RzMemo5, ui_->RzMemo8, ui_->RzMemo7}) {
         QPalette p = memo->palette();

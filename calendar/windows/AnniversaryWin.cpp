@@ -1,5 +1,8 @@
 #include "calendar/windows/AnniversaryWin.h"
 
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidgetItem>
@@ -25,6 +28,15 @@ namespace kelvara::calendar {
 
 void OpenAnniversaryWindow(std::optional<DateCn::Date> new_on) {
     kelvara::ui::ShowOneInstanceModal(FrmAnniversary, nullptr, new_on);
+}
+
+AnniversaryNotifier& Anniversaries() {
+    static AnniversaryNotifier notifier;
+    return notifier;
+}
+
+void NotifyAnniversariesChanged() {
+    emit Anniversaries().Changed();
 }
 
 std::vector<DateCn::Anniversary> LoadAnniversaries(std::string* error) {
@@ -98,6 +110,7 @@ TFrmAnniversary::TFrmAnniversary(QWidget* parent, std::optional<DateCn::Date> ne
     });
     connect(ui_->LeapBox, &QCheckBox::toggled, this, [this] { UpdateNextText(); });
     connect(ui_->FirstYearBox, &QSpinBox::valueChanged, this, [this] { UpdateNextText(); });
+    WatchEditors();
 
     try {
         path_ = kelvara::data::DefaultAnniversaryPath();
@@ -110,6 +123,71 @@ TFrmAnniversary::TFrmAnniversary(QWidget* parent, std::optional<DateCn::Date> ne
 }
 
 TFrmAnniversary::~TFrmAnniversary() = default;
+
+// Every editor of the edit box counts, so an editor added to the form joins without a word here.
+void TFrmAnniversary::WatchEditors() {
+    const auto changed = [this] {
+        if (!filling_) {
+            dirty_ = true;
+        }
+    };
+    for (QLineEdit* edit : ui_->EditBox->findChildren<QLineEdit*>()) {
+        connect(edit, &QLineEdit::textChanged, this, changed);
+    }
+    for (QComboBox* box : ui_->EditBox->findChildren<QComboBox*>()) {
+        connect(box, &QComboBox::currentIndexChanged, this, changed);
+    }
+    for (QAbstractButton* button : ui_->EditBox->findChildren<QAbstractButton*>()) {
+        connect(button, &QAbstractButton::toggled, this, changed);
+    }
+    for (QSpinBox* box : ui_->EditBox->findChildren<QSpinBox*>()) {
+        connect(box, &QSpinBox::valueChanged, this, changed);
+    }
+    for (QPlainTextEdit* edit : ui_->EditBox->findChildren<QPlainTextEdit*>()) {
+        connect(edit, &QPlainTextEdit::textChanged, this, changed);
+    }
+}
+
+bool TFrmAnniversary::KeepOrDropChanges() {
+    if (!dirty_ || !usable_) {
+        return true;
+    }
+    const QString name = ui_->NameEdit->text().trimmed();
+    const QString text = name.isEmpty()
+                             ? QStringLiteral("新纪念日尚未保存，是否保存？")
+                             : QStringLiteral("“%1”的修改尚未保存，是否保存？").arg(name);
+    switch (kelvara::ui::AskSaveChanges(text)) {
+        case kelvara::ui::SaveChoice::Save:
+            SaveButtonClick();
+            return !dirty_;  // a refused entry stays in the editor
+        case kelvara::ui::SaveChoice::Discard:
+            dirty_ = false;
+            return true;
+        case kelvara::ui::SaveChoice::Cancel:
+            break;
+    }
+    return false;
+}
+
+void TFrmAnniversary::reject() {
+    bool go = false;
+    kelvara::ui::Guarded([&] { go = KeepOrDropChanges(); });
+    if (go) {
+        QDialog::reject();
+    }
+}
+
+void TFrmAnniversary::SelectRow(std::int64_t id) {
+    const QSignalBlocker blocker(ui_->EntryList);
+    ui_->EntryList->clearSelection();
+    for (int i = 0; i < ui_->EntryList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ui_->EntryList->topLevelItem(i);
+        if (item->data(0, Qt::UserRole).toLongLong() == id) {
+            ui_->EntryList->setCurrentItem(item);
+            item->setSelected(true);
+        }
+    }
+}
 
 void TFrmAnniversary::Reload(std::int64_t select_id) {
     entries_.clear();
@@ -225,16 +303,28 @@ void TFrmAnniversary::SelectionChanged() {
         return;
     }
     const auto id = items.front()->data(0, Qt::UserRole).toLongLong();
+    if (id == editing_id_) {
+        return;
+    }
+    if (!KeepOrDropChanges()) {
+        SelectRow(editing_id_);  // back to the entry being edited
+        return;
+    }
+    SelectRow(id);  // saving reloads the list
     for (const DateCn::Anniversary& e : entries_) {
         if (e.id == id) {
             editing_id_ = id;
             ShowEntry(e);
+            dirty_ = false;
             return;
         }
     }
 }
 
 void TFrmAnniversary::NewButtonClick() {
+    if (!KeepOrDropChanges()) {
+        return;
+    }
     editing_id_ = 0;
     {
         const QSignalBlocker blocker(ui_->EntryList);
@@ -255,6 +345,7 @@ void TFrmAnniversary::NewButtonClick() {
         }
     }
     ShowEntry(e);
+    dirty_ = false;
     ui_->NameEdit->setFocus();
 }
 
@@ -276,8 +367,10 @@ void TFrmAnniversary::SaveButtonClick() {
         id = 0;
     }
     editing_id_ = id;
+    dirty_ = false;
     new_on_.reset();
     Reload(id);
+    kelvara::calendar::NotifyAnniversariesChanged();
 }
 
 void TFrmAnniversary::DeleteButtonClick() {
@@ -289,6 +382,8 @@ void TFrmAnniversary::DeleteButtonClick() {
         return;
     }
     kelvara::data::AnniversaryStore(path_).Remove(editing_id_);
+    dirty_ = false;
+    kelvara::calendar::NotifyAnniversariesChanged();
     Reload(0);
     NewButtonClick();
 }

@@ -29,12 +29,24 @@ class TFrmAnniversary : public QDialog {
 
     const std::vector<DateCn::Anniversary>& Entries() const { return entries_; }
 
-    // Button handlers.
+    // Button handlers. Enter in any box of the window saves, as 保存 does.
     void NewButtonClick();
     void SaveButtonClick();
     void DeleteButtonClick();
 
+    // Whether the entry in the editor has changes not yet saved.
+    bool Dirty() const { return dirty_; }
+
+    // Esc and closing ask first when the entry has unsaved changes.
+    void reject() override;
+
   private:
+    // Marks the entry changed whenever the user changes any editor of the edit box.
+    void WatchEditors();
+    // Before the editor shows another entry or the window closes: when the entry has unsaved
+    // changes, asks 保存 / 不保存 / 取消. True when the window may go on (saved or dropped).
+    bool KeepOrDropChanges();
+    void SelectRow(std::int64_t id);
     void Reload(std::int64_t select_id);
     void ShowEntry(const DateCn::Anniversary& entry);
     void FillMonthsAndDays(bool lunar, int month, int day);
@@ -50,6 +62,7 @@ class TFrmAnniversary : public QDialog {
     std::optional<DateCn::Date> new_on_;
     bool usable_ = true;
     bool filling_ = false;
+    bool dirty_ = false;
 };
 
 // The live anniversaries window, or nothing.
@@ -59,6 +72,16 @@ namespace kelvara::calendar {
 
 // Opens the anniversaries window (one instance, modal); with a day, on a new entry for it.
 void OpenAnniversaryWindow(std::optional<DateCn::Date> new_on = std::nullopt);
+
+// Says when the user's anniversaries were added to, changed or removed while the program runs,
+// for the windows that show them.
+class AnniversaryNotifier : public QObject {
+    Q_OBJECT
+  signals:
+    void Changed();
+};
+AnniversaryNotifier& Anniversaries();
+void NotifyAnniversariesChanged();
 
 // The anniversaries of the user's data file; empty when there is none or it cannot be read
 // (the reason in `error` when given).

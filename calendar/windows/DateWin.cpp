@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "calendar/windows/AnniversaryWin.h"
 #include "calendar/windows/SpinButton.h"
@@ -43,7 +45,121 @@ DateCn::Date CalendarToday() {
     return today;
 }
 
+namespace {
+std::function<void(DateCn::Date)>& DayOpener() {
+    static std::function<void(DateCn::Date)> opener;
+    return opener;
+}
+}  // namespace
+
+void SetDayOpener(std::function<void(DateCn::Date)> opener) {
+    DayOpener() = std::move(opener);
+}
+
 }  // namespace kelvara::calendar
+
+// The grid of days as one control for the keyboard. It lies over the day cells, lets the mouse
+// through to them, and draws the focus around the selected day.
+class DayGridWidget : public QWidget {
+  public:
+    explicit DayGridWidget(TFRM_Date* window) : QWidget(window), window_(window) {
+        setObjectName(QStringLiteral("DayGrid"));
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAccessibleDescription(QStringLiteral(
+            "方向键选日，PageUp/PageDown 换月，Ctrl+PageUp/PageDown 换年，Home 回到今天，"
+            "Enter 打开当天的黄历，菜单键或 Shift+F10 添加纪念日"));
+    }
+
+    void ShowMenu() {
+        QLabel* cell = window_->day_cells_[window_->SelectedCell()];
+        window_->DayContextMenu(cell, cell->mapToGlobal(cell->rect().center()));
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+        const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
+        bool handled = true;
+        kelvara::ui::Guarded([&] {
+            switch (event->key()) {
+                case Qt::Key_Left:
+                    window_->MoveSelectedDays(-1);
+                    break;
+                case Qt::Key_Right:
+                    window_->MoveSelectedDays(1);
+                    break;
+                case Qt::Key_Up:
+                    window_->MoveSelectedDays(-7);
+                    break;
+                case Qt::Key_Down:
+                    window_->MoveSelectedDays(7);
+                    break;
+                case Qt::Key_PageUp:
+                    window_->MoveSelectedMonths(ctrl ? -12 : -1);
+                    break;
+                case Qt::Key_PageDown:
+                    window_->MoveSelectedMonths(ctrl ? 12 : 1);
+                    break;
+                case Qt::Key_Home:
+                    window_->SelectDate(kelvara::calendar::CalendarToday());
+                    break;
+                case Qt::Key_Return:
+                case Qt::Key_Enter:
+                    window_->OpenSelectedDay();
+                    break;
+                case Qt::Key_Menu:
+                    ShowMenu();
+                    break;
+                case Qt::Key_F10:
+                    if (shift) {
+                        ShowMenu();
+                    } else {
+                        handled = false;
+                    }
+                    break;
+                default:
+                    handled = false;
+            }
+        });
+        if (handled) {
+            event->accept();
+        } else {
+            QWidget::keyPressEvent(event);
+        }
+    }
+
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        kelvara::ui::Guarded([this] { ShowMenu(); });
+        event->accept();
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        update();
+    }
+
+    void paintEvent(QPaintEvent* /*event*/) override {
+        if (!hasFocus()) {
+            return;
+        }
+        const std::size_t cell = window_->SelectedCell();
+        const QRect day = window_->day_cells_[cell]->geometry();
+        const QRect lunar = window_->lunar_cells_[cell]->geometry();
+        const QRect around = day.united(lunar).translated(-pos()).adjusted(-2, -1, 1, 1);
+        QPainter painter(this);
+        QPen pen(palette().color(QPalette::Highlight), 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.drawRect(around);
+    }
+
+  private:
+    TFRM_Date* window_;
+};
 
 namespace {
 
@@ -58,13 +174,15 @@ constexpr int kDayNumberPixels = 15;  // 11 points at 96 dpi
 constexpr int kMarkSize = 5;
 constexpr int kHolidayMarkPixels = 10;
 
-const QColor kRestMarkColour(224, 0, 0);
-const QColor kWorkMarkColour(128, 128, 128);
+// The window is a white card whatever the desktop's theme; every text on it has its own colour,
+// each at least 4.5:1 against the white and against the selected day's green.
+const QColor kRestMarkColour(200, 0, 0);
+const QColor kWorkMarkColour(100, 100, 100);
 const QColor kDayNumberColour(0, 0, 0);
 const QColor kDayNameColour(0, 64, 0);
-const QColor kMonthNameColour(255, 0, 0);
-const QColor kFestivalColour(255, 128, 0);
-const QColor kSolarTermColour(83, 83, 255);
+const QColor kMonthNameColour(200, 0, 0);
+const QColor kFestivalColour(170, 75, 0);
+const QColor kSolarTermColour(60, 60, 230);
 
 QColor ColourOf(DateCn::CellKind kind) {
     switch (kind) {
@@ -108,8 +226,10 @@ TFRM_Date::TFRM_Date(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(331, 285);
+    // A white card with black text in any theme: text and background are set together.
     QPalette background = palette();
     background.setColor(QPalette::Window, Qt::white);
+    background.setColor(QPalette::WindowText, Qt::black);
     setPalette(background);
     setFont(MakeFont(Face::Song, 12));
 
@@ -123,6 +243,10 @@ TFRM_Date::TFRM_Date(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui
     ui_->Cnday->setFont(MakeFont(Face::Song, 12));
     ui_->Label21->setFont(MakeFont(Face::Li, 35, true));
     ui_->Label22->setFont(MakeFont(Face::Hei, 19, true));
+
+    // The large year and month behind the grid only repeat the header's: decoration.
+    ui_->Label20->setProperty("kelvaraDecoration", true);
+    ui_->Label16->setProperty("kelvaraDecoration", true);
 
     ui_->UpDown1->setRange(DateCn::kFirstYear, DateCn::kLastYear);
     ui_->UpDown2->setRange(1, 12);
@@ -186,6 +310,120 @@ void TFRM_Date::CreateDayCells() {
         holiday->hide();
         holiday_marks_[i] = holiday;
     }
+    QRect area;
+    for (std::size_t i = 0; i < kCellCount; ++i) {
+        area = area.united(day_cells_[i]->geometry()).united(lunar_cells_[i]->geometry());
+    }
+    grid_ = new DayGridWidget(this);
+    grid_->setGeometry(area.adjusted(-3, -2, 2, 2));
+    grid_->raise();
+    setFocusProxy(grid_);
+
+    // Under the weekday row at the foot of the window.
+    holiday_note_ = new QLabel(this);
+    holiday_note_->setObjectName(QStringLiteral("HolidayNote"));
+    holiday_note_->setGeometry(9, 267, 297, 16);
+    holiday_note_->setFont(MakeFont(Face::Song, 12));
+    holiday_note_->setAlignment(Qt::AlignCenter);
+}
+
+std::size_t TFRM_Date::SelectedCell() const {
+    using namespace std::chrono;
+    const year_month_day first{shown_month_.year() / shown_month_.month() / day{1}};
+    const unsigned offset = weekday{sys_days{first}}.c_encoding();
+    const unsigned selected = static_cast<unsigned>(shown_month_.day());
+    return std::min<std::size_t>(offset + selected - 1, kCellCount - 1);
+}
+
+void TFRM_Date::SelectDate(DateCn::Date date) {
+    SelYear = static_cast<std::uint16_t>(static_cast<int>(date.year()));
+    SelMonth = static_cast<std::uint16_t>(static_cast<unsigned>(date.month()));
+    SelDay = static_cast<std::uint16_t>(static_cast<unsigned>(date.day()));
+    ui_->UpDown1->setPosition(SelYear);
+    ui_->UpDown2->setPosition(SelMonth);
+    StoreSelectedDate();
+    ShowMonth(selected_date_);
+}
+
+void TFRM_Date::MoveSelectedDays(int days) {
+    using namespace std::chrono;
+    const sys_days first{year{DateCn::kFirstYear} / January / 1};
+    const sys_days last{year{DateCn::kLastYear} / December / 31};
+    const sys_days from{DateCn::ClampedDate(SelYear, SelMonth, SelDay)};
+    SelectDate(year_month_day{std::clamp(from + std::chrono::days{days}, first, last)});
+}
+
+void TFRM_Date::MoveSelectedMonths(int months) {
+    const int index = std::clamp(SelYear * 12 + (SelMonth - 1) + months, DateCn::kFirstYear * 12,
+                                 DateCn::kLastYear * 12 + 11);
+    SelYear = static_cast<std::uint16_t>(index / 12);
+    SelMonth = static_cast<std::uint16_t>(index % 12 + 1);
+    ui_->UpDown1->setPosition(SelYear);
+    ui_->UpDown2->setPosition(SelMonth);
+    // The day is kept for the months that have it.
+    const std::uint16_t day = SelDay;
+    StoreSelectedDate();
+    ShowMonth(selected_date_);
+    SelDay = day;
+}
+
+void TFRM_Date::OpenSelectedDay() {
+    StoreSelectedDate();
+    // The calendar goes first, as for 添加纪念日; the day opens from the event loop.
+    const DateCn::Date date = selected_date_;
+    close();
+    QTimer::singleShot(0, QCoreApplication::instance(), [date] {
+        kelvara::ui::Guarded([date] {
+            if (const auto& opener = kelvara::calendar::DayOpener(); opener) {
+                opener(date);
+            }
+        });
+    });
+}
+
+QString TFRM_Date::SelectedDayDescription() const {
+    using namespace std::chrono;
+    const DateCn::Date date = shown_month_;
+    static const char* const kWeekdays[] = {"日", "一", "二", "三", "四", "五", "六"};
+    QStringList parts;
+    parts << QStringLiteral("%1年%2月%3日 星期%4")
+                 .arg(static_cast<int>(date.year()))
+                 .arg(static_cast<unsigned>(date.month()))
+                 .arg(static_cast<unsigned>(date.day()))
+                 .arg(QString::fromUtf8(kWeekdays[weekday{sys_days{date}}.c_encoding()]));
+    // "正月", "闰四": a leap month's name says 月 after the number.
+    QString month = QString::fromStdString(DateCn::LunarMonthName(date));
+    if (!month.isEmpty()) {
+        if (!month.endsWith(QStringLiteral("月"))) {
+            month += QStringLiteral("月");
+        }
+        parts << QStringLiteral("农历") + month +
+                     QString::fromStdString(DateCn::LunarDayName(date));
+    }
+    for (const std::string& name :
+         {DateCn::LunarFestival(date), DateCn::SolarTermName(date),
+          DateCn::SolarFestival(static_cast<int>(unsigned{date.day()}), date)}) {
+        if (!name.empty()) {
+            parts << QString::fromStdString(name);
+        }
+    }
+    if (const kelvara::calendar::HolidayDay* holiday = holidays_.Find(date)) {
+        parts << QString::fromStdString(holiday->name) +
+                     (holiday->kind == kelvara::calendar::HolidayKind::Rest
+                          ? QStringLiteral(" 休")
+                          : QStringLiteral(" 调休上班"));
+    }
+    QStringList names;
+    for (const DateCn::DatedEntry& d :
+         DateCn::OccurrencesInYear(anniversaries_, static_cast<int>(date.year()))) {
+        if (d.date == date) {
+            names << QString::fromStdString(d.entry->name);
+        }
+    }
+    if (!names.isEmpty()) {
+        parts << QStringLiteral("纪念日：") + names.join(QStringLiteral("、"));
+    }
+    return parts.join(QStringLiteral("，"));
 }
 
 void TFRM_Date::ShowMonth(DateCn::Date date) {
@@ -286,6 +524,13 @@ void TFRM_Date::ShowMonth(DateCn::Date date) {
             holiday_marks_[i]->hide();
         }
     }
+    // From this year on, a year without a notice is told, not left blank.
+    const bool unpublished =
+        !holidays_.KnowsYear(y) && y >= kelvara::ui::Today().year() && !holidays_.Empty();
+    holiday_note_->setText(unpublished ? QStringLiteral("%1年放假安排尚未公布").arg(y) : QString());
+    shown_month_ = DateCn::ClampedDate(y, static_cast<int>(m), static_cast<int>(selected));
+    grid_->setAccessibleName(SelectedDayDescription());
+    grid_->update();
 }
 
 void TFRM_Date::DayContextMenu(QLabel* label, const QPoint& global_pos) {
@@ -366,6 +611,10 @@ void TFRM_Date::ChnDateMouseDown(QLabel* label) {
 void TFRM_Date::CnDayClick(QLabel* label) {
     SelDay = static_cast<std::uint16_t>(label->property("tag").toInt());
     StoreSelectedDate();
+    shown_month_ = selected_date_;
+    grid_->setAccessibleName(SelectedDayDescription());
+    grid_->setFocus();
+    grid_->update();
 }
 
 void TFRM_Date::CHnDayClick(QLabel* label) {
@@ -392,6 +641,7 @@ void TFRM_Date::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         kelvara::ui::Guarded([this] { FormShow(); });
+        grid_->setFocus();
     }
 }
 
@@ -406,6 +656,14 @@ bool TFRM_Date::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ContextMenu && (is_day || is_lunar)) {
         const auto* menu_event = static_cast<QContextMenuEvent*>(event);
         kelvara::ui::Guarded([&] { DayContextMenu(label, menu_event->globalPos()); });
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && (is_day || is_lunar) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        kelvara::ui::Guarded([&] {
+            CnDayClick(label);
+            OpenSelectedDay();
+        });
         return true;
     }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {

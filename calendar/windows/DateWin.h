@@ -4,12 +4,17 @@
 // anniversaries carry a dot in their bottom-left corner and the names in their tooltip; a
 // public holiday carries a small red 休 in its top-right corner, an adjusted working day a
 // grey 班, with the holiday's name in the tooltip; a day's context menu adds an anniversary
-// on it.
+// on it. The grid of days is one control for the keyboard: arrows move the selected day, PageUp
+// and PageDown the month, with Ctrl the year, Home goes to today, Enter (or a double-click)
+// opens the day's daily almanac and the Menu key or Shift+F10 the day's context menu; a screen
+// reader reads the selected day. Above the weekday row's foot, a short line says when the shown
+// year's holiday arrangement is not yet published.
 #include <QDialog>
 #include <QPointer>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,6 +50,20 @@ class TFRM_Date : public QDialog {
     const std::array<QLabel*, kCellCount>& LunarCells() const { return lunar_cells_; }
     const std::array<QLabel*, kCellCount>& AnniversaryMarks() const { return marks_; }
     const std::array<QLabel*, kCellCount>& HolidayMarks() const { return holiday_marks_; }
+    // The focusable grid over the day cells; its accessible name describes the selected day.
+    QWidget* DayGrid() const { return grid_; }
+    // The line under the grid: "2027年放假安排尚未公布" or empty.
+    QLabel* HolidayNote() const { return holiday_note_; }
+
+    // Keyboard: moves the selection by days (across month ends) or months (the day kept, as far
+    // as the month has it), within 1900..2100.
+    void MoveSelectedDays(int days);
+    void MoveSelectedMonths(int months);
+    // Closes the calendar and opens the selected day's daily almanac (SetDayOpener).
+    void OpenSelectedDay();
+    // What a screen reader says of the selected day: date, weekday, lunar date, festival or
+    // solar term, holiday and anniversaries.
+    QString SelectedDayDescription() const;
 
     // The context menu of a day cell: "添加纪念日" closes the calendar and opens the
     // anniversaries window on a new entry for that day. Shown without blocking.
@@ -70,7 +89,11 @@ class TFRM_Date : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    friend class DayGridWidget;
     void CreateDayCells();
+    // Shows the month of `date` with it selected, keeping the spin buttons in step.
+    void SelectDate(DateCn::Date date);
+    std::size_t SelectedCell() const;
     void MoveSelection(const QLabel* day_label);
 
     std::unique_ptr<Ui::FRM_Date> ui_;
@@ -88,6 +111,8 @@ class TFRM_Date : public QDialog {
     std::uint16_t SelMonth = 0;
     std::uint16_t SelDay = 0;
     QObject* pressed_ = nullptr;  // the label a left button went down on
+    QWidget* grid_ = nullptr;
+    QLabel* holiday_note_ = nullptr;
 };
 
 // The live calendar window, or nothing.
@@ -98,5 +123,8 @@ namespace kelvara::calendar {
 // The current date as the calendar window opens on it: today, or the nearest end of
 // 1900..2100 (1 January 1900, 31 December 2100) when today lies outside the range.
 DateCn::Date CalendarToday();
+
+// What opening a day from the calendar does (the application opens the daily almanac on it).
+void SetDayOpener(std::function<void(DateCn::Date)> opener);
 
 }  // namespace kelvara::calendar
