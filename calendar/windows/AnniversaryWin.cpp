@@ -1,6 +1,9 @@
 #include "calendar/windows/AnniversaryWin.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -146,6 +149,27 @@ void TFrmAnniversary::WatchEditors() {
     for (QPlainTextEdit* edit : ui_->EditBox->findChildren<QPlainTextEdit*>()) {
         connect(edit, &QPlainTextEdit::textChanged, this, changed);
     }
+    for (QWidget* editor : ui_->EditBox->findChildren<QWidget*>()) {
+        if (qobject_cast<QPlainTextEdit*>(editor) == nullptr &&
+            editor->parentWidget() == ui_->EditBox && editor->focusPolicy() != Qt::NoFocus) {
+            editor->installEventFilter(this);
+        }
+    }
+}
+
+bool TFrmAnniversary::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        // With a box's list open, Enter picks the entry; the list has the keyboard then.
+        const auto* box = qobject_cast<QComboBox*>(watched);
+        if (enter && (box == nullptr || !box->view()->isVisible())) {
+            ui_->SaveButton->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool TFrmAnniversary::KeepOrDropChanges() {

@@ -40,6 +40,10 @@ class TFrmAnniversary : public QDialog {
     // Esc and closing ask first when the entry has unsaved changes.
     void reject() override;
 
+  protected:
+    // Enter in a box of the entry (but the note's, where it starts a new line) saves.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     // Marks the entry changed whenever the user changes any editor of the edit box.
     void WatchEditors();
