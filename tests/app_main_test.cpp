@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "almanac/windows/FrmShengxiao.h"
 #include "app/Application.h"
 #include "app/BoyGirlTable.h"
 #include "app/MakerInfo.h"
@@ -645,7 +646,15 @@ class AppShellTest : public QObject {
         QFETCH(QString, caption);
         QFETCH(QString, title);
         QString shown;
-        WhenModal([&](QWidget* w) { shown = w->windowTitle(); });
+        QString relation;
+        WhenModal([&](QWidget* w) {
+            shown = w->windowTitle();
+            // The zodiac window answers as its boxes change: 鼠 and 马 clash.
+            if (auto* zodiac = qobject_cast<TFrmShengxiao*>(w)) {
+                w->findChild<QComboBox*>(QStringLiteral("SecondBox"))->setCurrentIndex(6);
+                relation = zodiac->RelationText();
+            }
+        });
         if (menu.isEmpty()) {
             QPushButton* button = ButtonByCaption(window_, caption);
             QVERIFY(button);
@@ -656,6 +665,9 @@ class AppShellTest : public QObject {
             item->trigger();
         }
         QCOMPARE(shown, title);
+        if (title == QStringLiteral("生肖配对")) {
+            QVERIFY2(relation.startsWith(QStringLiteral("鼠与马：\n相冲：")), qPrintable(relation));
+        }
         QVERIFY(recorder_.errors.isEmpty());
     }
 
