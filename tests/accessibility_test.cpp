@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "almanac/windows/BaziWin.h"
 #include "almanac/windows/FormHuangdao.h"
 #include "almanac/windows/FormOnther.h"
 #include "almanac/windows/FrmJiDay.h"
@@ -152,6 +153,7 @@ class AccessibilityTest : public QObject {
         add("boy or girl", [] { return new TFrm_NanNv; });
         add("anniversaries", [] { return new TFrmAnniversary; });
         add("calendar export", [] { return new TFrmExport; });
+        add("八字", [] { return new TFrmBazi; });
     }
 
     void everyControlHasAName() {
