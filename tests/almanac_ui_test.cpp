@@ -492,7 +492,8 @@ class AlmanacUiTest : public QObject {
         QVERIFY2(found[0].contains(QStringLiteral("共找到 1 天")), qPrintable(found[0]));
         QCOMPARE(found[1], QStringLiteral("启用人员2属狗，排除冲狗的日子。"));
         QVERIFY(found.last().startsWith(today.toString("yyyy-MM-dd") + ' '));
-        QVERIFY(found.last().endsWith(QStringLiteral("冲马(壬午)煞南 宜:开市")));
+        QVERIFY(found.last().contains(QStringLiteral("冲马(壬午)煞南 吉时：")));
+        QVERIFY(found.last().endsWith(QStringLiteral(" 宜:开市")));
         QVERIFY2(memo[2].endsWith(QStringLiteral("可取消排除煞南或选择更长的日子范围再试。")),
                  qPrintable(memo[2]));
         QCOMPARE(memo[3], memo[2]);
