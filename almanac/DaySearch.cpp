@@ -1,5 +1,7 @@
 #include "almanac/DaySearch.h"
 
+#include "almanac/DaySigns.h"
+
 #include "calendar/DateCn.h"
 #include "data/DayStore.h"
 #include "text/DateText.h"
@@ -147,8 +149,8 @@ std::string RangeText(const DaySearchResult& r) {
 
 std::string DayLine(const FoundDay& d, std::string_view label) {
     std::string line = d.date;
-    for (const std::string* part :
-         {&d.weekday, &d.lunar, &d.tianshen, &d.jianchu, &d.cong, &d.rest_or_work}) {
+    for (const std::string* part : {&d.weekday, &d.lunar, &d.tianshen, &d.jianchu, &d.cong,
+                                    &d.rest_or_work, &d.lucky_hours}) {
         if (!part->empty()) {
             line += ' ';
             line += *part;
@@ -326,6 +328,10 @@ DaySearchResult RunDaySearch(const DaySearchSpec& spec, const data::DayStore& st
             found.weekday = calendar::WeekdayName(*date);
             if (spec.rest_or_work) {
                 found.rest_or_work = spec.rest_or_work(*date);
+            }
+            // A day found good for the activity also names its good hours.
+            if (!spec.avoid && calendar::InRange(*date)) {
+                found.lucky_hours = "吉时：" + LuckyHoursText(*date);
             }
         }
         const std::string& nn = row.overview;

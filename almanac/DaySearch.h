@@ -95,6 +95,7 @@ struct FoundDay {
     std::string jianchu;       // the 建除 value as a day: "成日"
     std::string cong;          // 冲煞: "冲虎(甲寅)煞南"
     std::string rest_or_work;  // "休息日", "工作日", or "" without holiday data
+    std::string lucky_hours;   // 宜 rule: the day's 吉 hours, "吉时：子 丑 卯 午 申 酉"
     std::string list;          // the 宜 (or 忌) list, the searched term first
     std::string note;          // 忌 rule: "冲老公 煞南"; "" otherwise
 };

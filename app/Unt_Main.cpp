@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "almanac/windows/FrmShengxiao.h"
+#include "almanac/windows/BaziWin.h"
 #include "almanac/windows/huangdao.h"
 #include "app/BoyGirlTable.h"
 #include "app/MakerInfo.h"
@@ -211,6 +212,7 @@ void TFrmmain::BindHandlers() {
     KELVARA_BIND(dxBarButton43Click, ui->RzButton76, ui->dxBarButton43);
     KELVARA_BIND(ActAnniversariesClick, ui->ActAnniversaries);
     KELVARA_BIND(ActExportCalendarClick, ui->ActExportCalendar);
+    KELVARA_BIND(ActBaziClick, ui->ActBazi);
     KELVARA_BIND(dxBarButton5Click, ui->dxBarButton5);
     KELVARA_BIND(dxBarButton171Click, ui->dxBarButton171);
     KELVARA_BIND(dxBarButton55Click, ui->dxBarButton100);
@@ -396,6 +398,10 @@ void TFrmmain::ActAnniversariesClick(QObject* /*Sender*/) {
 
 void TFrmmain::ActExportCalendarClick(QObject* /*Sender*/) {
     kelvara::ui::ShowOneInstanceModal(FrmExport);
+}
+
+void TFrmmain::ActBaziClick(QObject* /*Sender*/) {
+    kelvara::ui::ShowOneInstanceModal(FrmBazi);
 }
 
 void TFrmmain::ShowComingAnniversaries() {

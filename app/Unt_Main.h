@@ -57,6 +57,7 @@ class TFrmmain : public QMainWindow {
     void dxBarButton43Click(QObject* Sender);      // Perpetual calendar
     void ActAnniversariesClick(QObject* Sender);   // 纪念日
     void ActExportCalendarClick(QObject* Sender);  // 导出日历
+    void ActBaziClick(QObject* Sender);            // 八字
     void dxBarButton39Click(QObject* Sender);      // Boy or girl
     void dxBarButton53Click(QObject* Sender);      // Customer service
     void dxBarButton45Click(QObject* Sender);      // About

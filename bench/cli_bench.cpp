@@ -1,7 +1,8 @@
 // The command-line programs as they are run: kelvara-cli's full-range almanac (every day of
-// the generated file as TSV, to /dev/null) and gen_data writing the two data files into a
-// scratch folder as the build does (goal: at most 2 s), each timed, with the program's peak
-// resident memory as a counter.
+// the generated file as TSV, to /dev/null), with the day's signs (--extended, goal: under 1 s
+// and 30 MB), the twelve double-hours of every day of the range, and gen_data writing the two data
+// files into a scratch folder as the build does (goal: at most 2 s), each timed, with the program's
+// peak resident memory as a counter.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -10,10 +11,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "almanac/DaySigns.h"
+#include "calendar/CalendarNames.h"
 
 extern char** environ;
 
@@ -56,6 +62,53 @@ void BM_AlmanacFullRange(benchmark::State& state) {
     state.counters["peak_rss_mb"] = peak;
 }
 BENCHMARK(BM_AlmanacFullRange)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AlmanacExtendedFullRange(benchmark::State& state) {
+    double peak = 0;
+    for (auto _ : state) {
+        const double mb =
+            Run({KELVARA_CLI_PATH, "almanac", "1900-01-01", "2100-12-31", "--extended"});
+        if (mb < 0) {
+            state.SkipWithError("kelvara-cli almanac --extended failed");
+            break;
+        }
+        peak = std::max(peak, mb);
+    }
+    state.counters["peak_rss_mb"] = peak;
+}
+BENCHMARK(BM_AlmanacExtendedFullRange)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One `hours` run is one day; this is what all 73,414 days of the range cost in the engine,
+// each day's rows written as the command writes them.
+void BM_HoursFullRange(benchmark::State& state) {
+    using namespace std::chrono;
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        for (sys_days d{kelvara::calendar::kFirstDate}; d <= sys_days{kelvara::calendar::kLastDate};
+             d += days{1}) {
+            std::string out;
+            for (const auto& row : kelvara::almanac::HoursOf(year_month_day{d})) {
+                out += row.hour + '\t' + row.range + '\t' + row.ganzhi + '\t' + row.tianshen +
+                       '\t' + std::string(row.Luck()) + '\t' + row.chong + '\t' + row.sha + '\t' +
+                       row.yi + '\t' + row.ji + '\n';
+            }
+            bytes += out.size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_HoursFullRange)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A single `hours DATE` run as a user starts it: start-up, tables, twelve rows.
+void BM_HoursCommand(benchmark::State& state) {
+    for (auto _ : state) {
+        if (Run({KELVARA_CLI_PATH, "hours", "2024-01-05"}) < 0) {
+            state.SkipWithError("kelvara-cli hours failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_HoursCommand)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_GenerateDataFiles(benchmark::State& state) {
     namespace fs = std::filesystem;

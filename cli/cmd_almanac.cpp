@@ -1,19 +1,26 @@
-// almanac FROM [TO]: the huangdao rows of VeyoBirth.dll as TSV, read as the daily almanac
-// window reads them. The rows of a range are written as they are read, so memory stays flat
-// whatever the range; a damaged file stops the output with an error (exit status 1) after the
-// complete rows before the damage.
+// almanac FROM [TO] [--extended]: the huangdao rows of VeyoBirth.dll as TSV, read as the daily
+// almanac window reads them; --extended adds the day's signs (almanac/DaySigns.h) at the end.
+// The rows of a range are written as they are read, so memory stays flat whatever the range;
+// a damaged file stops the output with an error (exit status 1) after the complete rows
+// before the damage.
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "almanac/DaySigns.h"
 #include "cli/Cli.h"
 #include "data/ConnectionStrings.h"
 #include "data/DayStore.h"
+#include "text/DateText.h"
 
 namespace kelvara::cli {
 namespace {
 
 constexpr std::string_view kColumns[] = {"gn",   "nn",   "suici", "tszf", "wuhang", "cong",
                                          "pzbj", "jsyq", "yi",    "xsyq", "ji"};
+
+constexpr std::string_view kExtendedColumns[] = {"xishen", "fushen", "caishen", "yanggui", "yingui",
+                                                 "hou",    "wuhou",  "shujiu",  "sanfu"};
 
 // Output is passed on whenever this much has gathered.
 constexpr std::size_t kFlushBytes = 64 * 1024;
@@ -33,10 +40,35 @@ void AppendRow(const data::DayRow& row, std::string& out) {
         out += i == 0 ? "" : "\t";
         AppendCell(*values[i], out);
     }
-    out += '\n';
 }
 
-void RunAlmanac(Args args, std::string& out) {
+// The signs of the row's day, each cell after a tab.
+void AppendSigns(const data::DayRow& row, std::string& out) {
+    const auto date = text::ParseDateText(row.date);
+    if (!date) {
+        throw std::runtime_error("the data file's row has no date: " + row.date);
+    }
+    const almanac::DaySigns s = almanac::SignsOf(*date);
+    for (const std::string* cell : {&s.xishen, &s.fushen, &s.caishen, &s.yanggui, &s.yingui, &s.hou,
+                                    &s.wuhou, &s.shujiu, &s.sanfu}) {
+        out += '\t';
+        AppendCell(*cell, out);
+    }
+}
+
+void RunAlmanac(Args all_args, std::string& out) {
+    std::vector<std::string_view> args;
+    bool extended = false;
+    for (const std::string_view a : all_args) {
+        if (a == "--extended") {
+            extended = true;
+        } else {
+            args.push_back(a);
+        }
+    }
+    if (args.empty() || args.size() > 2) {
+        throw UsageError("give FROM, or FROM and TO, and at most --extended");
+    }
     const auto first = ParseDateArgument(args[0], "FROM");
     auto last = first;
     if (args.size() == 2) {
@@ -50,10 +82,18 @@ void RunAlmanac(Args args, std::string& out) {
         out += i == 0 ? "" : "\t";
         out += kColumns[i];
     }
+    for (std::size_t i = 0; extended && i < std::size(kExtendedColumns); ++i) {
+        out += '\t';
+        out += kExtendedColumns[i];
+    }
     out += '\n';
     // Every day asked for must be in the file: a day it lacks is an error, not a shorter list.
     data::DayStore(data::BirthConnectionString()).Range(first, last, [&](const data::DayRow& row) {
         AppendRow(row, out);
+        if (extended) {
+            AppendSigns(row, out);
+        }
+        out += '\n';
         if (out.size() >= kFlushBytes) {
             FlushOutput(out);
         }
@@ -61,8 +101,10 @@ void RunAlmanac(Args args, std::string& out) {
 }
 
 const bool kAlmanacRegistered = RegisterCommand(
-    {"almanac", "almanac FROM [TO]",
-     "the almanac rows (huangdao) of a day or of the days FROM..TO, as TSV", 1, 2, RunAlmanac});
+    {"almanac", "almanac FROM [TO] [--extended]",
+     "the almanac rows (huangdao) of a day or of the days FROM..TO, as TSV; --extended adds the "
+     "directions of 喜神 福神 财神 阳贵神 阴贵神, 候, 物候, 数九 and 三伏",
+     1, 3, RunAlmanac});
 
 }  // namespace
 }  // namespace kelvara::cli

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "almanac/windows/BaziWin.h"
 #include "almanac/windows/FormHuangdao.h"
 #include "almanac/windows/FormOnther.h"
 #include "almanac/windows/FrmJiDay.h"
@@ -154,6 +155,7 @@ class AccessibilityTest : public QObject {
         add("anniversaries", [] { return new TFrmAnniversary; });
         add("calendar export", [] { return new TFrmExport; });
         add("zodiac pairing", [] { return new TFrmShengxiao; });
+        add("八字", [] { return new TFrmBazi; });
     }
 
     void everyControlHasAName() {

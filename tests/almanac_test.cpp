@@ -496,6 +496,21 @@ TEST(AlmanacCli, PrintsRowsOfTheDataFile) {
                              TsvLine(Columns(ComputeDay(Tables(), Day(2024, 1, 1)))) +
                              TsvLine(Columns(ComputeDay(Tables(), Day(2024, 1, 2)))));
 
+    // --extended: the same rows with the day's signs after them, empty where a count stops.
+    const ProgramRun extended = Cli(
+        KELVARA_CLI_PATH, {"almanac", "2024-07-14", "2024-07-15", "--extended"}, scratch.Path());
+    EXPECT_EQ(extended.status, 0) << extended.err;
+    const auto with_signs = [](const std::string& row, const std::string& signs) {
+        return row.substr(0, row.size() - 1) + "\t" + signs + "\n";
+    };
+    EXPECT_EQ(
+        extended.out,
+        with_signs(kHeader, "xishen\tfushen\tcaishen\tyanggui\tyingui\thou\twuhou\tshujiu\tsanfu") +
+            with_signs(TsvLine(Columns(ComputeDay(Tables(), Day(2024, 7, 14)))),
+                       "东北\t正北\t正北\t正北\t西南\t小暑二候\t蟋蟀居壁\t\t") +
+            with_signs(TsvLine(Columns(ComputeDay(Tables(), Day(2024, 7, 15)))),
+                       "西北\t西南\t正东\t正南\t东北\t小暑二候\t蟋蟀居壁\t\t初伏第1天"));
+
     const ProgramRun mobile = Cli(KELVARA_CLI_PATH, {"mobile", "12345678901"}, scratch.Path());
     EXPECT_EQ(mobile.status, 0);
     const auto reading = kelvara::divination::NumberRow(20);

@@ -2,6 +2,7 @@
 // databases and the generated file, the omen pages, the activity-day and wedding-day windows
 // with their search, and printing the result memo to a PDF file.
 #include "almanac/Glossary.h"
+#include "almanac/windows/BaziWin.h"
 #include "almanac/windows/FormHuangdao.h"
 #include "almanac/windows/FormOnther.h"
 #include "almanac/windows/FrmJiDay.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTimeEdit>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -28,6 +30,7 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -212,10 +215,48 @@ class AlmanacUiTest : public QObject {
                                   "五行:大林木 定执位", "", "冲:冲狗(壬戌)煞南", "",
                                   "彭祖百忌:戊不受田 辰不哭泣", "", "吉神宜趋:天德 月德", "",
                                   "宜:祭祀 开市", "", "凶神宜忌:", "", "忌:嫁娶"}));
+            // The signs and the twelve double-hours under the entry, computed for the day.
+            QCOMPARE(Find<QLabel>(&w, "LabelSigns")->text(),
+                     QStringLiteral("喜神东南 福神东北 财神正北 阳贵东北 阴贵西南　冬至三候 "
+                                    "水泉动　二九第6天"));
+            const auto* hours = Find<QTableWidget>(&w, "HoursTable");
+            QCOMPARE(hours->columnCount(), 12);
+            QCOMPARE(hours->horizontalHeaderItem(0)->text(), QStringLiteral("子"));
+            QCOMPARE(hours->item(0, 0)->text(), QStringLiteral("壬子"));
+            QCOMPARE(hours->item(1, 10)->text(), QStringLiteral("白虎凶"));
+            QVERIFY(hours->item(1, 10)->toolTip().endsWith(QStringLiteral("忌：诸事不宜")));
         } else {
             QCOMPARE(Find<QLabel>(&w, "Label1")->text(), QString());
             QCOMPARE(Find<QPlainTextEdit>(&w, "Memo1")->toPlainText(), QString());
         }
+    }
+
+    // The 八字 window: the pillars of a birth time, and the note within two minutes of a 节.
+    void baziWindowReadsABirthTime() {
+        TFrmBazi w;
+        auto* edit = Find<QDateTimeEdit>(&w, "BirthTimeEdit");
+        const auto read = [&](const QDateTime& at) {
+            edit->setDateTime(at);
+            Find<QPushButton>(&w, "ReadButton")->click();
+            QStringList cells;
+            const auto* table = Find<QTableWidget>(&w, "PillarTable");
+            for (int c = 0; c < 4; ++c) {
+                cells << table->item(0, c)->text() + table->item(1, c)->text();
+            }
+            return cells.join(' ');
+        };
+        QCOMPARE(read(QDateTime(QDate(1990, 5, 5), QTime(23, 30))),
+                 QStringLiteral("庚午路旁土 庚辰白蜡金 庚午路旁土 戊子霹雳火"));
+        QCOMPARE(Find<QLabel>(&w, "ElementsLabel")->text(),
+                 QStringLiteral("五行：金3 木0 水1 火2 土2　　生肖：马"));
+        QCOMPARE(Find<QLabel>(&w, "JieNoteLabel")->text(), QString());
+        QCOMPARE(read(QDateTime(QDate(2024, 2, 4), QTime(16, 27))).left(5),
+                 QStringLiteral("甲辰覆灯火"));
+        QCOMPARE(Find<QLabel>(&w, "JieNoteLabel")->text(),
+                 QStringLiteral("出生时间距立春交节（2024-02-04 16:26:56）不到两分钟，"
+                                "年柱与月柱以确切的出生分钟为准。"));
+        QVERIFY(Find<QLabel>(&w, "RuleLabel")->text().contains(QStringLiteral("晚子时日柱算当天")));
+        QVERIFY(seams_.errors.isEmpty());
     }
 
     void lookupWithoutRowKeepsEarlierDay() {
@@ -243,7 +284,7 @@ class AlmanacUiTest : public QObject {
         QPointer<TFormHuangdao> first = FormHuangdao;
         QVERIFY(first && first->isVisible());
         QCOMPARE(first->windowTitle(), QStringLiteral("黄道吉日"));
-        QCOMPARE(first->size(), QSize(600, 464));
+        QCOMPARE(first->size(), QSize(600, 616));
         QCOMPARE(Find<QComboBox>(first, "SYear")->currentText(), today.toString("yyyy"));
         QCOMPARE(Find<QComboBox>(first, "SMonth")->currentText(), today.toString("MM"));
         QCOMPARE(Find<QComboBox>(first, "Sday")->currentText(), today.toString("dd"));
@@ -467,7 +508,8 @@ class AlmanacUiTest : public QObject {
         QVERIFY2(found[0].contains(QStringLiteral("共找到 1 天")), qPrintable(found[0]));
         QCOMPARE(found[1], QStringLiteral("启用人员2属狗，排除冲狗的日子。"));
         QVERIFY(found.last().startsWith(today.toString("yyyy-MM-dd") + ' '));
-        QVERIFY(found.last().endsWith(QStringLiteral("冲马(壬午)煞南 宜:开市")));
+        QVERIFY(found.last().contains(QStringLiteral("冲马(壬午)煞南 吉时：")));
+        QVERIFY(found.last().endsWith(QStringLiteral(" 宜:开市")));
         QVERIFY2(memo[2].endsWith(QStringLiteral("可取消排除煞南或选择更长的日子范围再试。")),
                  qPrintable(memo[2]));
         QCOMPARE(memo[3], memo[2]);

@@ -162,6 +162,7 @@ const std::vector<std::pair<QString, QStringList>> kMenus = {
          QStringLiteral("-"),
          QStringLiteral("纪念日|ActAnniversariesClick"),
          QStringLiteral("导出日历|ActExportCalendarClick"),
+         QStringLiteral("八字|ActBaziClick"),
      }},
     {QStringLiteral("服务(&F)"),
      {

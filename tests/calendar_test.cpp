@@ -411,14 +411,13 @@ TEST(Reference, AgreesWithLunarJavascriptExceptTheListedDays) {
     };
     const Disagreement listed[] = {
         // Instants UTC+8 computed by tools/gen_calendar_tables.py / by lunar-javascript; the
-        // first six keep the day of the calendar's first tables (calendar/data/overrides.tsv).
+        // others keep the day of the calendar's first tables (calendar/data/overrides.tsv).
         {D(1912, 11, 23), D(1912, 11, 22), 22},  // 小雪 23:48:07 / 23:48:08 on the 22nd
         {D(1913, 9, 24), D(1913, 9, 23), 18},    // 秋分 23:52:50 / 23:52:41 on the 23rd
         {D(1917, 12, 7), D(1917, 12, 8), 23},    // 大雪 00:00:55 / 00:00:59 on the 8th
         {D(1927, 9, 8), D(1927, 9, 9), 17},      // 白露 00:05:35 / 00:05:25 on the 9th
         {D(1928, 6, 21), D(1928, 6, 22), 12},    // 夏至 00:06:36 / 00:06:23 on the 22nd
         {D(1979, 1, 21), D(1979, 1, 20), 2},     // 大寒 23:59:49 / 23:59:56 on the 20th
-        {D(2057, 9, 28), D(2057, 9, 29), 0},     // 九月 new moon 23:59:49 on the 28th / 00:00:25
     };
     const auto is_listed = [&](Date theirs, int term) {
         for (const auto& l : listed) {
@@ -532,7 +531,7 @@ TEST(Reference, NearMidnightDays) {
         {D(2018, 11, 8), 0, 1001},   // new moon 00:02:03
         {D(2021, 12, 21), 24, 0},    // 冬至 23:59:07
         {D(2051, 3, 20), 6, 0},      // 春分 23:58:35
-        {D(2057, 9, 28), 0, 901},    // new moon 23:59:49
+        {D(2057, 9, 29), 0, 901},    // new moon 23:59:49 on the 28th, the published day the 29th
         {D(2083, 2, 3), 3, 0},       // 立春 23:57:30
         {D(2084, 3, 19), 6, 0},      // 春分 23:58:42
         {D(2084, 6, 5), 11, 0},      // 芒种 00:02:07

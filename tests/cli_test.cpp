@@ -163,6 +163,15 @@ TEST(Cli, BadInputExitsWithTwoAndAMessage) {
         {"holidays", "1899"},
         {"holidays", "2025x"},
         {"holidays"},
+        {"hours", "2101-01-01"},
+        {"hours", "2024-01-05", "x"},
+        {"bazi", "2024-01-05"},
+        {"bazi", "2024-01-05 24:00"},
+        {"bazi", "2024-01-05 12:60"},
+        {"bazi", "2024-01-05 9:30"},
+        {"bazi", "1899-12-31 12:00"},
+        {"almanac", "2024-01-05", "2024-01-06", "2024-01-07"},
+        {"almanac", "--extended"},
     };
     for (const auto& args : cases) {
         const Result r = RunCli(args);
@@ -177,6 +186,26 @@ TEST(Cli, BadInputExitsWithTwoAndAMessage) {
     EXPECT_NE(RunCli({"number", ""}).err.find("'' is not a valid integer value"),
               std::string::npos);
     EXPECT_NE(RunCli({"days", "2000-02-05", "2000-02-04"}).err.find("after"), std::string::npos);
+}
+
+// The double-hours of a day and the 八字 of a birth time, in the columns scripts read.
+TEST(Cli, HoursAndBaziWriteTheirColumns) {
+    const Result hours = RunCli({"hours", "2024-01-05"});
+    EXPECT_EQ(hours.status, 0) << hours.err;
+    EXPECT_EQ(hours.out.substr(0, hours.out.find('\n')),
+              "hour\trange\tganzhi\ttianshen\tluck\tchong\tsha\tyi\tji");
+    EXPECT_EQ(std::count(hours.out.begin(), hours.out.end(), '\n'), 13);
+    EXPECT_NE(hours.out.find("\n戌\t19:00-20:59\t壬戌\t白虎\t凶\t冲龙(丙辰)\t煞北\t无\t诸事不宜\n"),
+              std::string::npos);
+
+    const Result bazi = RunCli({"bazi", "1990-05-05 23:30"});
+    EXPECT_EQ(bazi.status, 0) << bazi.err;
+    EXPECT_EQ(bazi.out,
+              "pillar\tganzhi\tnayin\n年\t庚午\t路旁土\n月\t庚辰\t白蜡金\n日\t庚午\t路旁土\n"
+              "时\t戊子\t霹雳火\nwuxing\t金3 木0 水1 火2 土2\nshengxiao\t马\n");
+    // Within two minutes of 立春 (16:26:56): the note.
+    EXPECT_NE(RunCli({"bazi", "2024-02-04 16:27"}).out.find("\nnote\t立春 2024-02-04 16:26:56"),
+              std::string::npos);
 }
 
 // What messages quote of an argument: the first 64 characters, control bytes escaped, and for

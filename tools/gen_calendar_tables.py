@@ -17,7 +17,8 @@ Files (paths relative to the repository):
   calendar/data/mends.tsv        in: where those tables were corrected, what they had and why
   calendar/data/overrides.tsv    in: solar terms kept on the day the first tables give,
                                      against the computed instant (all within minutes of
-                                     midnight)
+                                     midnight); and the published day of every new moon and
+                                     term after 2030 computed within a minute of midnight
   calendar/data/lunar-months.tsv out: every lunar month touching 1900..2100 with its new moon
   calendar/data/solar-terms.tsv  out: every solar term of 1900..2100 with its instant
   calendar/DateCnTables.h        out: the packed tables the engine decodes, packed from the two
@@ -25,6 +26,12 @@ Files (paths relative to the repository):
 
 The generator fails unless the packed tables for 1901..2050 equal the first tables with the
 mends applied, byte for byte.
+
+After 2030 a new moon or term computed within PUBLISHED_WINDOW seconds of midnight is closer
+to midnight than the uncertainty of delta T that far ahead, so the day depends on the model.
+Such an event takes the day the published tables give (those built from the observatories'
+calendars), listed in overrides.tsv with the instants of each source; the generator refuses
+to write tables while one is not listed. The listed day may be the computed one.
 
 Usage: gen_calendar_tables.py [--check | --emit FILE PATH] [--near-midnight MINUTES] [REPO]
   --check           write nothing; fail if a checked-in output differs from the generated one
@@ -54,6 +61,8 @@ MONTH_NAMES = ["", "正月", "二月", "三月", "四月", "五月", "六月", "
 UTC8 = 8.0 / 24.0
 SYNODIC_MONTH = 29.530588853
 SECOND = 1.0 / 86400.0
+PUBLISHED_AFTER_YEAR = 2030
+PUBLISHED_WINDOW = 60  # seconds either side of midnight
 
 # ---------------------------------------------------------------------------------------------
 # Astronomy. ephem dates are days since 1899-12-31 12:00 UT; ephem applies delta T itself.
@@ -167,6 +176,19 @@ def read_overrides(path):
 # The calendar
 
 
+def needs_published_day(cst):
+    """True for an instant after 2030 within PUBLISHED_WINDOW seconds of midnight (UTC+8)."""
+    since = cst.hour * 3600 + cst.minute * 60 + cst.second + cst.microsecond / 1e6
+    return (cst.year > PUBLISHED_AFTER_YEAR and
+            (since < PUBLISHED_WINDOW or since > 86400 - PUBLISHED_WINDOW))
+
+
+def unlisted(what, cst):
+    sys.exit("%s computed at %s lies within %d s of midnight after %d: list the day the "
+             "published tables give in calendar/data/overrides.tsv" %
+             (what, cst, PUBLISHED_WINDOW, PUBLISHED_AFTER_YEAR))
+
+
 class Term:
     def __init__(self, year, number, instant, date, note):
         self.year, self.number, self.instant, self.date, self.note = (year, number, instant, date,
@@ -186,12 +208,16 @@ def compute_terms(overrides):
             d = term_instant(year, number)
             cst = to_cst(d)
             date, note = cst.date(), ""
+            published = needs_published_day(cst)
             if (year, number) in overrides:
                 computed, kept, reason = overrides.pop((year, number))
-                if computed != cst or kept == date:
+                if computed != cst or (kept == date and not published):
                     sys.exit("override of %d %s: computed %s, kept %s" %
                              (year, TERM_NAMES[number - 1], cst, kept))
-                date, note = kept, "kept on %s: %s" % (kept, reason)
+                if kept != date:
+                    date, note = kept, "kept on %s: %s" % (kept, reason)
+            elif published and FIRST_YEAR <= year <= LAST_YEAR:
+                unlisted(TERM_NAMES[number - 1], cst)
             terms.append(Term(year, number, cst, date, note))
     return terms
 
@@ -207,11 +233,15 @@ def compute_months(overrides):
     for k in range(k0, k1 + 1):
         cst = to_cst(new_moon_instant(base + k * SYNODIC_MONTH))
         month = Month(cst.date(), cst)
+        published = needs_published_day(cst)
         if cst.date() in overrides:
             computed, kept, reason = overrides.pop(cst.date())
-            if computed != cst or kept == cst.date():
+            if computed != cst or (kept == cst.date() and not published):
                 sys.exit("override of the new moon %s: computed %s, kept %s" % (computed, cst, kept))
-            month.start, month.note = kept, "first day kept on %s: %s" % (kept, reason)
+            if kept != cst.date():
+                month.start, month.note = kept, "first day kept on %s: %s" % (kept, reason)
+        elif published and FIRST_YEAR <= cst.year <= LAST_YEAR:
+            unlisted("the new moon", cst)
         months.append(month)
     for a, b in zip(months, months[1:]):
         if not 29 <= (b.start - a.start).days <= 30:

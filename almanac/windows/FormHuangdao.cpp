@@ -1,5 +1,6 @@
 #include "almanac/windows/FormHuangdao.h"
 
+#include "almanac/DaySigns.h"
 #include "almanac/Glossary.h"
 #include "almanac/windows/huangdao.h"
 #include "calendar/CalendarNames.h"
@@ -16,8 +17,11 @@
 
 #include <QCloseEvent>
 #include <QDate>
+#include <QHeaderView>
 #include <QShowEvent>
+#include <QTableWidget>
 #include <QTextCursor>
+#include <QTime>
 
 #include <array>
 #include <optional>
@@ -70,6 +74,13 @@ std::string DayNames(DateCn::Date date) {
     return names;
 }
 
+// The rows of the double-hour table, one column per hour 子..亥.
+constexpr std::array<const char*, 4> kHourRows{"干支", "天神", "冲", "煞"};
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
 }  // namespace
 
 TFormHuangdao::TFormHuangdao(QWidget* parent)
@@ -77,11 +88,21 @@ TFormHuangdao::TFormHuangdao(QWidget* parent)
                           Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TFormHuangdao>()) {
     ui_->setupUi(this);
-    setFixedSize(600, 464);
     // The overview in red, as dark or light as the theme's background needs to read it.
     ui_->Label1->setStyleSheet(
         QStringLiteral("color: %1;")
             .arg(kelvara::ui::ReadableOn(Qt::red, palette().color(QPalette::Window)).name()));
+    setFixedSize(600, 616);
+    QTableWidget* hours = ui_->HoursTable;
+    hours->setRowCount(static_cast<int>(kHourRows.size()));
+    hours->setColumnCount(12);
+    for (int r = 0; r < hours->rowCount(); ++r) {
+        hours->setVerticalHeaderItem(
+            r, new QTableWidgetItem(QString::fromUtf8(kHourRows[static_cast<std::size_t>(r)])));
+    }
+    hours->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    hours->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    hours->horizontalHeader()->setMinimumSectionSize(20);
     for (QComboBox* c : {ui_->SYear, ui_->SMonth, ui_->Sday}) {
         c->setCurrentIndex(-1);
         c->setEditText(QString());
@@ -173,6 +194,56 @@ void TFormHuangdao::Lookup() {
         }
     }
     ui_->Memo1->moveCursor(QTextCursor::Start);
+    ShowSigns(query.date);
+}
+
+// The gods' directions, the season's counts and the twelve double-hours under the entry; the
+// current double-hour marked when the day is today.
+void TFormHuangdao::ShowSigns(std::chrono::year_month_day date) {
+    namespace almanac = kelvara::almanac;
+    const almanac::DaySigns s = almanac::SignsOf(date);
+    QString signs = QStringLiteral("喜神%1 福神%2 财神%3 阳贵%4 阴贵%5　%6 %7")
+                        .arg(Q(s.xishen), Q(s.fushen), Q(s.caishen), Q(s.yanggui), Q(s.yingui),
+                             Q(s.hou), Q(s.wuhou));
+    for (const std::string* count : {&s.shujiu, &s.sanfu}) {
+        if (!count->empty()) {
+            signs += QStringLiteral("　") + Q(*count);
+        }
+    }
+    ui_->LabelSigns->setText(signs);
+
+    const auto rows = almanac::HoursOf(date);
+    const QDate shown(static_cast<int>(date.year()), static_cast<int>(unsigned{date.month()}),
+                      static_cast<int>(unsigned{date.day()}));
+    const int now =
+        shown == kelvara::ui::Today() ? almanac::HourBranchOf(QTime::currentTime().hour()) : -1;
+    QTableWidget* table = ui_->HoursTable;
+    for (int c = 0; c < 12; ++c) {
+        const almanac::HourRow& h = rows[static_cast<std::size_t>(c)];
+        auto* header = new QTableWidgetItem(c == now ? Q(h.hour) + QStringLiteral("•") : Q(h.hour));
+        header->setToolTip(Q(h.range) + (c == now ? QStringLiteral("（现在）") : QString()));
+        table->setHorizontalHeaderItem(c, header);
+        const QString tip = Q(h.hour) + QStringLiteral("时 ") + Q(h.range) + QStringLiteral("\n") +
+                            Q(h.chong) + QStringLiteral(" ") + Q(h.sha) + QStringLiteral("\n宜：") +
+                            Q(h.yi) + QStringLiteral("\n忌：") + Q(h.ji);
+        const std::array<QString, 4> cells{Q(h.ganzhi), Q(h.tianshen) + QString::fromUtf8(h.Luck()),
+                                           Q(h.chong).left(2), Q(h.sha)};
+        for (int r = 0; r < 4; ++r) {
+            auto* item = new QTableWidgetItem(cells[static_cast<std::size_t>(r)]);
+            item->setTextAlignment(Qt::AlignCenter);
+            item->setToolTip(tip);
+            if (r == 1) {
+                item->setForeground(h.lucky ? QColor(Qt::red) : QColor(Qt::darkGray));
+            }
+            if (c == now) {
+                item->setBackground(QColor(255, 236, 179));
+                QFont font = item->font();
+                font.setBold(true);
+                item->setFont(font);
+            }
+            table->setItem(r, c, item);
+        }
+    }
 }
 
 void TFormHuangdao::RzBitBtn2Click() {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 
 namespace Ui {
@@ -33,6 +34,7 @@ class TFormHuangdao : public QWidget {
 
   private:
     void Lookup();
+    void ShowSigns(std::chrono::year_month_day date);
     std::unique_ptr<Ui::TFormHuangdao> ui_;
     // The almanac file of this window; its connection string is set when the window is
     // created, and each lookup opens the file.
