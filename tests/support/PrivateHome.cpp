@@ -2,9 +2,11 @@
 // state and cache folders point at fresh folders of this run under the build tree, removed
 // again when the program ends. No test reads or writes the user's real files, however it is
 // started (a holidays.tsv of the user's would change what the tests see).
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +21,8 @@ class PrivateHome {
         const std::filesystem::path parent = std::filesystem::path(KELVARA_TEST_DIR) / "homes";
         std::error_code ec;
         std::filesystem::create_directories(parent, ec);
-        std::string pattern = (parent / "run-XXXXXX").string();
+        RemoveLeftovers(parent);
+        std::string pattern = (parent / ("run-" + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             std::perror(("cannot make a private home under " + parent.string()).c_str());
             std::abort();
@@ -45,6 +48,22 @@ class PrivateHome {
     PrivateHome& operator=(const PrivateHome&) = delete;
 
   private:
+    // The folders of runs that ended without removing theirs (a child that aborts on purpose,
+    // a killed test): their process is gone.
+    static void RemoveLeftovers(const std::filesystem::path& parent) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(parent, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("run-", 0) != 0) {
+                continue;
+            }
+            const long pid = std::strtol(name.c_str() + 4, nullptr, 10);
+            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+                std::filesystem::remove_all(entry.path(), ec);
+            }
+        }
+    }
+
     std::string root_;
     pid_t owner_ = 0;
 };
