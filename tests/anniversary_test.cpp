@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -398,6 +399,39 @@ TEST_F(AnniversaryStoreTest, PlacesThatCannotHoldTheFileAreNamed) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_EQ(kelvara::data::AnniversaryStore(path).List().size(), 1u);
+}
+
+// A full disk is named as such, and the entries stored before stay. A small disk of its own needs
+// root to mount it.
+TEST_F(AnniversaryStoreTest, AFullDiskIsNamed) {
+    const fs::path disk = dir_ / "small-disk";
+    fs::create_directories(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "no small disk: mounting one needs root";
+    }
+    const std::string path = (disk / "anniversaries.db").string();
+    kelvara::data::AnniversaryStore store(path);
+    store.Add(Solar("x", 1, 1));
+    {
+        // Fill the disk to its last byte.
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+        }
+    }
+    std::string message;
+    try {
+        for (int i = 0; i < 50; ++i) {
+            store.Add(Solar("一个很长的名字，让文件长大" + std::to_string(i), 1, 1 + i % 28));
+        }
+    } catch (const kelvara::data::DataError& e) {
+        message = e.what();
+    }
+    const std::size_t listed = store.List().size();
+    ::umount(disk.c_str());
+    EXPECT_NE(message.find("磁盘已满"), std::string::npos) << message;
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_GE(listed, 1u);
 }
 
 // Family data: a new file only for the user (0600), the folders made for it too (0700); the
