@@ -83,17 +83,18 @@ grep -q sudo "$work/calls" && fail "root, missing: used sudo"
 # (a virtual package has none). One apt-cache call for all the names that are not installed,
 # its whole output kept before it is read: a reader that stops at its first match would kill
 # apt-cache with SIGPIPE, which pipefail turns into a failure. apt-cache fails while another apt
-# process rewrites the package lists, so a failed call is tried again a few times.
+# process rewrites the package lists, so a failed call is tried again for a while.
 unreal_packages() {
     local p missing=() out= known try
     for p; do
         [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    for try in 1 2 3 4 5; do
+    # Up to half a minute: an apt-get update rewrites the lists in about that time.
+    for try in 1 2 3 4 5 6 7 8 9 10; do
         out=$(apt-cache show --no-all-versions "${missing[@]}" 2>/dev/null) && break
         out=
-        [ "$try" -lt 5 ] && sleep "${APT_RETRY_DELAY:-2}"
+        [ "$try" -lt 10 ] && sleep "${APT_RETRY_DELAY:-3}"
     done
     # The names of the records that carry a version, one a line.
     known=$(awk '/^Package: / { name = $2 } /^Version: / && name != "" { print name; name = "" }
