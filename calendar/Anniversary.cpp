@@ -31,40 +31,14 @@ std::optional<Date> LunarOccurrence(const Anniversary& e, int lunar_year) {
     return SolarDateOfLunar(lunar_year, e.month, leap, day);
 }
 
-// Counts characters of valid UTF-8 without control characters; -1 for anything else.
-int CountPlainChars(std::string_view s, bool allow_newlines) {
-    int count = 0;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const std::size_t n = kelvara::text::Utf8SequenceLength(b);
-        if (n == 1) {
-            if (b >= 0x80 || b == 0x7F || (b < 0x20 && !(allow_newlines && b == '\n'))) {
-                return -1;
-            }
-        } else {
-            if (i + n > s.size()) {
-                return -1;
-            }
-            for (std::size_t k = 1; k < n; ++k) {
-                if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
-                    return -1;
-                }
-            }
-            const auto b1 = static_cast<unsigned char>(s[i + 1]);
-            // Overlong forms, surrogates and code points above U+10FFFF.
-            if ((b == 0xE0 && b1 < 0xA0) || (b == 0xED && b1 >= 0xA0) || (b == 0xF0 && b1 < 0x90) ||
-                (b == 0xF4 && b1 >= 0x90)) {
-                return -1;
-            }
-            // C1 controls U+0080..U+009F.
-            if (b == 0xC2 && b1 < 0xA0) {
-                return -1;
-            }
-        }
-        i += n;
-        ++count;
+// Characters of a text without faults; -1 for a text with one.
+int CountPlainChars(std::string_view s, kelvara::text::AllowedControls controls,
+                    bool refuse_invisible) {
+    if (kelvara::text::FindUtf8Fault(s, controls, refuse_invisible) !=
+        kelvara::text::Utf8Fault::None) {
+        return -1;
     }
-    return count;
+    return static_cast<int>(kelvara::text::Utf8Length(s));
 }
 
 }  // namespace
@@ -82,8 +56,12 @@ std::optional<AnniversaryKind> KindFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string ValidateAnniversary(const Anniversary& e) {
-    const int name_chars = CountPlainChars(e.name, false);
+std::string ValidateAnniversary(const Anniversary& e, Validation validation) {
+    if (validation == Validation::ForWriting &&
+        kelvara::text::NameFault(e.name) == kelvara::text::Utf8Fault::Invisible) {
+        return std::string(kInvisibleInName);
+    }
+    const int name_chars = CountPlainChars(e.name, kelvara::text::AllowedControls::None, false);
     if (name_chars < 0) {
         return "名称含有无效字符";
     }
@@ -93,7 +71,8 @@ std::string ValidateAnniversary(const Anniversary& e) {
     if (name_chars > kMaxNameChars) {
         return "名称不能超过 " + std::to_string(kMaxNameChars) + " 个字";
     }
-    if (const int note_chars = CountPlainChars(e.note, true);
+    if (const int note_chars =
+            CountPlainChars(e.note, kelvara::text::AllowedControls::LineBreaks, false);
         note_chars < 0 || note_chars > kMaxNoteChars) {
         return note_chars < 0 ? "备注含有无效字符"
                               : "备注不能超过 " + std::to_string(kMaxNoteChars) + " 个字";
@@ -131,7 +110,7 @@ std::string AnniversaryDateText(const Anniversary& e) {
 
 std::vector<Occurrence> OccurrencesInYear(const Anniversary& e, int year) {
     std::vector<Occurrence> result;
-    if (!InCalendar(year) || !ValidateAnniversary(e).empty()) {
+    if (!InCalendar(year) || !ValidateAnniversary(e, Validation::ForReading).empty()) {
         return result;
     }
     if (!e.lunar) {

@@ -52,9 +52,19 @@ inline constexpr int kMaxNoteChars = 1000;
 std::string_view KindName(AnniversaryKind kind);  // 生日, 纪念日, 忌日
 std::optional<AnniversaryKind> KindFromName(std::string_view name);
 
+// Which entries pass: one to be added or changed, or one read back from the user's file, which
+// may hold a name with invisible formatting stored by an earlier version.
+enum class Validation { ForWriting, ForReading };
+
+// What a name with invisible formatting (text/Utf8.h) is told.
+inline constexpr std::string_view kInvisibleInName =
+    "名称含有不可见的格式字符（零宽字符或双向文字控制符），显示出来会与实际内容不同";
+
 // What is wrong with an entry, in a sentence for the user; "" when it can be stored. The name
-// must be 1..kMaxNameChars characters of valid UTF-8 without control characters.
-std::string ValidateAnniversary(const Anniversary& entry);
+// must be 1..kMaxNameChars characters of valid UTF-8 without control characters and, for
+// writing, without invisible formatting.
+std::string ValidateAnniversary(const Anniversary& entry,
+                                Validation validation = Validation::ForWriting);
 
 // The entry's date as written by the user: "农历八月十五", "农历闰四月初八", "公历2月29日".
 std::string AnniversaryDateText(const Anniversary& entry);

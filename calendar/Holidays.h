@@ -13,6 +13,7 @@
 // A year is known when a notice for it is at hand; for the other years nothing is guessed.
 // Qt-free; texts are UTF-8.
 #include <chrono>
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -49,10 +50,19 @@ struct HolidayProblem {
     std::string Text() const;
 };
 
+// How many problems of a file are told one by one; the rest are only counted.
+inline constexpr std::size_t kListedProblems = 10;
+
 struct HolidayFile {
     std::vector<HolidayDay> days;  // in the file's order
+    // The problems of the first lines, in line order, at most as many as asked for; and how
+    // many other lines have a problem.
     std::vector<HolidayProblem> problems;
+    std::size_t unlisted_problems = 0;
 };
+
+// The line that stands for the problems not listed: "……另有 <count> 行有误".
+std::string MoreProblemsText(std::size_t count);
 
 // Reads a file's text; `file_name` names it in the problems. Every line that is not a comment,
 // blank, a notice or a day of the notice above it is a problem, and the other lines still
@@ -62,7 +72,10 @@ struct HolidayFile {
 // of its own notice, or for 班 on a day that is no Saturday or Sunday. A day a later notice
 // names again takes the later notice's arrangement (as the 2020 notice lengthening 春节 did). A
 // notice line without day lines is a problem too: it would make a year known without a single day.
-HolidayFile ParseHolidayText(std::string_view text, std::string_view file_name);
+// A line with invisible formatting (text/Utf8.h) in any cell is refused. Only the problems of
+// the first `listed` lines are kept; the time taken grows with the file's size only.
+HolidayFile ParseHolidayText(std::string_view text, std::string_view file_name,
+                             std::size_t listed = kListedProblems);
 
 // The arrangements in force: the shipped days, with a user's days over them.
 class HolidayCalendar {

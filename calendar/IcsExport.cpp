@@ -126,7 +126,9 @@ void AddAnniversaries(const Writer& w, const IcsOptions& o,
                                     std::to_string(d.year) + "@kelvara";
             std::string description = LunarDateText(d.date);
             if (e.first_year != 0 && d.year > e.first_year) {
-                description += "\n" + std::to_string(d.year - e.first_year) + " 周年";
+                description += '\n';
+                description += std::to_string(d.year - e.first_year);
+                description += " 周年";
             }
             if (!e.note.empty()) {
                 description += "\n" + e.note;

@@ -11,6 +11,7 @@
 #include "calendar/CalendarNames.h"
 #include "text/DateText.h"
 #include "text/IntConv.h"
+#include "text/Utf8.h"
 
 namespace kelvara::cli {
 namespace {
@@ -62,80 +63,69 @@ bool WriteAll(std::FILE* stream, std::string_view text) {
     return std::fflush(stream) == 0 && written;
 }
 
-// Control characters and bytes that are not UTF-8 written as escapes; `limit` characters at
-// most, then "…". Returns whether the text was cut.
+// Control characters and bytes that are not UTF-8 written as escapes, and invisible formatting
+// (text/Utf8.h) as "\u202e"; `limit` characters at most, then "…". Returns whether the text
+// was cut.
 bool AppendEscaped(std::string_view text, std::size_t limit, std::string& out) {
     static constexpr char kHex[] = "0123456789abcdef";
+    const auto byte_escape = [&](unsigned char c) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        }
+    };
     std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size();) {
+    while (!text.empty()) {
         if (characters == limit) {
             out += "…";
             return true;
         }
         ++characters;
-        const auto b = static_cast<unsigned char>(text[i]);
-        // The length of a well-formed sequence starting here, 0 for a stray byte.
-        std::size_t length = b < 0x80                 ? 1
-                             : b >= 0xC2 && b <= 0xDF ? 2
-                             : b >= 0xE0 && b <= 0xEF ? 3
-                             : b >= 0xF0 && b <= 0xF4 ? 4
-                                                      : 0;
-        if (length > text.size() - i) {
-            length = 0;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-                length = 0;
-            }
-        }
-        if (length == 3 || length == 4) {
-            const auto b1 = static_cast<unsigned char>(text[i + 1]);
-            if ((b == 0xE0 && b1 < 0xA0) || (b == 0xED && b1 > 0x9F) || (b == 0xF0 && b1 < 0x90) ||
-                (b == 0xF4 && b1 > 0x8F)) {
-                length = 0;  // overlong, surrogate or beyond U+10FFFF
-            }
-        }
-        const bool c1 = length == 2 && b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
-        if (length == 0 || b < 0x20 || b == 0x7F || c1) {
-            const std::size_t n = c1 ? 2 : 1;
+        const text::Utf8Char c = text::DecodeUtf8(text);
+        const std::size_t n = c.length == 0 ? 1 : c.length;
+        if (c.length == 0 || text::IsControlChar(c.code)) {
             for (std::size_t k = 0; k < n; ++k) {
-                const auto c = static_cast<unsigned char>(text[i + k]);
-                if (c == '\n') {
-                    out += "\\n";
-                } else if (c == '\t') {
-                    out += "\\t";
-                } else if (c == '\r') {
-                    out += "\\r";
-                } else {
-                    out += "\\x";
-                    out += kHex[c >> 4];
-                    out += kHex[c & 0x0F];
-                }
+                byte_escape(static_cast<unsigned char>(text[k]));
             }
-            i += n;
-            continue;
+        } else if (text::IsInvisibleFormatting(c.code)) {
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) {
+                out += kHex[(c.code >> shift) & 0x0F];
+            }
+        } else {
+            out.append(text.substr(0, n));
         }
-        out.append(text.substr(i, length));
-        i += length;
+        text.remove_prefix(n);
     }
     return false;
 }
 
 int Fail(int status, std::string_view prefix, std::string_view message) {
+    WriteMessage(prefix, message);
+    return status;
+}
+
+}  // namespace
+
+void WriteMessage(std::string_view command, std::string_view message) {
     std::string line = "kelvara-cli";
-    if (!prefix.empty()) {
+    if (!command.empty()) {
         line += ' ';
-        line += prefix;
+        line += command;
     }
     line += ": ";
     // Whatever a message quotes, nothing in it can drive the terminal.
     AppendEscaped(message, message.size(), line);
     line += '\n';
     WriteAll(stderr, line);
-    return status;
 }
-
-}  // namespace
 
 std::string QuoteArgument(std::string_view argument) {
     std::string quoted = "'";

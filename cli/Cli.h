@@ -44,8 +44,14 @@ class UsageError : public std::runtime_error {
 };
 
 // The argument as messages quote it: in single quotes, at most its first 64 characters (then
-// "…"), with control characters and bytes that are not UTF-8 escaped ("\n", "\x1b").
+// "…"), with control characters and bytes that are not UTF-8 escaped ("\n", "\x1b"), and
+// invisible formatting too ("\u202e").
 std::string QuoteArgument(std::string_view argument);
+
+// Writes "kelvara-cli <command>: <message>" ("kelvara-cli: <message>" for an empty command) and
+// a line end to stderr, with control characters, bytes that are not UTF-8 and invisible
+// formatting escaped as QuoteArgument escapes them.
+void WriteMessage(std::string_view command, std::string_view message);
 
 // A date argument written year-month-day, within the calendar's range. Otherwise UsageError:
 // "<what> '<text>' is not a date; ..." or "<what> <date> lies outside <first> .. <last>".

@@ -19,9 +19,8 @@ const calendar::HolidayCalendar& Holidays() {
     static const std::unique_ptr<const calendar::HolidayCalendar> loaded = [] {
         data::HolidayLoad load =
             data::LoadHolidays(data::BirthConnectionString(), data::DefaultHolidayOverridePath());
-        for (const std::string& problem : load.problems) {
-            const std::string line = "kelvara-cli: " + problem + "\n";
-            std::fputs(line.c_str(), stderr);
+        for (const std::string& problem : load.ProblemLines()) {
+            WriteMessage("", problem);
         }
         return std::make_unique<const calendar::HolidayCalendar>(std::move(load.calendar));
     }();

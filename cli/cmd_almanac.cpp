@@ -3,6 +3,7 @@
 // The rows of a range are written as they are read, so memory stays flat whatever the range;
 // a damaged file stops the output with an error (exit status 1) after the complete rows
 // before the damage.
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,16 +89,27 @@ void RunAlmanac(Args all_args, std::string& out) {
     }
     out += '\n';
     // Every day asked for must be in the file: a day it lacks is an error, not a shorter list.
-    data::DayStore(data::BirthConnectionString()).Range(first, last, [&](const data::DayRow& row) {
-        AppendRow(row, out);
-        if (extended) {
-            AppendSigns(row, out);
-        }
-        out += '\n';
-        if (out.size() >= kFlushBytes) {
+    // The complete rows read before an error are written before it is reported.
+    try {
+        data::DayStore(data::BirthConnectionString())
+            .Range(first, last, [&](const data::DayRow& row) {
+                AppendRow(row, out);
+                if (extended) {
+                    AppendSigns(row, out);
+                }
+                out += '\n';
+                if (out.size() >= kFlushBytes) {
+                    FlushOutput(out);
+                }
+            });
+    } catch (...) {
+        try {
             FlushOutput(out);
+        } catch (const std::exception&) {
+            // stdout is gone: the error at hand is still the one to report.
         }
-    });
+        throw;
+    }
 }
 
 const bool kAlmanacRegistered = RegisterCommand(

@@ -1,10 +1,13 @@
 #include "data/AnniversaryStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <random>
@@ -19,13 +22,102 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
 
+std::string FolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+// Throws when a change could not be written for the folder's or the file's sake: a change
+// needs the folder (for SQLite's journal beside the file) and the file writable.
+void CheckWritable(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    if (::access(folder.c_str(), W_OK) != 0) {
+        throw DataError("纪念日文件所在的文件夹 " + folder + " 不可写（" + SystemErrorText(errno) +
+                        "），未作改动");
+    }
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
+        throw DataError("纪念日文件 " + path + " 不可写（" + SystemErrorText(errno) +
+                        "），未作改动");
+    }
+}
+
+// What stands at the file's place must be missing, or a regular file that is empty (a first
+// add that failed may leave one) or begins as every SQLite file does. Anything else is
+// reported, before SQLite opens it: SQLite would take a file of less than a page for an empty
+// database and write over it, and wait on a FIFO or fail on a folder with its own words.
+// Returns false for a missing file.
+bool CheckPlace(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) {
+            return false;
+        }
+        throw DataError("纪念日文件 " + path + " 无法打开：" + SystemErrorText(errno));
+    }
+    if (S_ISDIR(info.st_mode)) {
+        throw DataError("纪念日文件的位置 " + path + " 是一个文件夹，未作改动");
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw DataError("纪念日文件的位置 " + path + " 不是普通文件，未作改动");
+    }
+    if (info.st_size == 0) {
+        return true;
+    }
+    static constexpr char kHeader[] = "SQLite format 3";  // with its NUL: 16 bytes
+    char head[sizeof kHeader] = {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw DataError("纪念日文件 " + path + " 无法打开：" + SystemErrorText(errno));
+    }
+    const ssize_t got = ::read(fd, head, sizeof head);
+    ::close(fd);
+    if (got != static_cast<ssize_t>(sizeof head) || std::memcmp(head, kHeader, sizeof head) != 0) {
+        throw DataError("文件 " + path + " 不是纪念日文件，未作改动");
+    }
+    return true;
+}
+
+// Makes the missing folders of the path for the user alone (0700); folders that are there keep
+// their modes.
+void MakeFolders(const std::filesystem::path& folder) {
+    if (folder.empty()) {
+        return;
+    }
+    std::filesystem::path made;
+    for (const std::filesystem::path& part : folder) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
+            throw DataError("无法建立文件夹 " + made.string() + "：" + SystemErrorText(errno));
+        }
+    }
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        throw DataError("无法建立文件夹 " + folder.string() + "：" +
+                        SystemErrorText(errno != 0 ? errno : ENOTDIR));
+    }
+}
+
+// Makes the file empty for the user alone (0600), unless it is there: SQLite would make it
+// readable by everyone.
+void MakeFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+    } else if (errno != EEXIST) {
+        throw DataError("无法建立纪念日文件 " + path + "：" + SystemErrorText(errno));
+    }
+}
+
 // One connection for one operation; closed on every path out.
 class Connection {
   public:
     Connection(const std::string& path, int flags) : path_(path) {
         const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
         if (rc != SQLITE_OK) {
-            const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            const int system_error = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
+            const std::string message = system_error != 0 ? SystemErrorText(system_error)
+                                        : db_ != nullptr  ? sqlite3_errmsg(db_)
+                                                          : sqlite3_errstr(rc);
             sqlite3_close(db_);
             db_ = nullptr;
             throw DataError("纪念日文件 " + path + " 无法打开：" + message);
@@ -50,7 +142,16 @@ class Connection {
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
             throw DataError("纪念日文件 " + path_ + " 正被其他程序占用，请稍后再试");
         }
-        throw DataError("纪念日文件 " + path_ + " 读写失败：" + sqlite3_errmsg(db_));
+        if (primary == SQLITE_FULL) {
+            throw DataError("磁盘已满，纪念日文件 " + path_ + " 未作改动");
+        }
+        if (primary == SQLITE_READONLY) {
+            CheckWritable(path_);
+            throw DataError("纪念日文件 " + path_ + " 不可写，未作改动");
+        }
+        const int system_error = sqlite3_system_errno(db_);
+        throw DataError("纪念日文件 " + path_ + " 读写失败：" +
+                        (system_error != 0 ? SystemErrorText(system_error) : sqlite3_errmsg(db_)));
     }
 
     void Exec(const char* sql) const {
@@ -209,16 +310,16 @@ void AddTokens(const Connection& c) {
 template <typename Change>
 auto Write(const std::string& path, bool create, Change change) {
     if (create) {
-        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-        std::error_code ec;
-        if (!folder.empty()) {
-            std::filesystem::create_directories(folder, ec);
-            if (ec) {
-                throw DataError("无法建立文件夹 " + folder.string() + "：" + ec.message());
-            }
-        }
+        MakeFolders(std::filesystem::path(path).parent_path());
     }
-    const Connection c(path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
+    if (!CheckPlace(path)) {
+        if (!create) {
+            throw DataError("纪念日文件 " + path + " 不存在");
+        }
+        MakeFile(path);
+    }
+    CheckWritable(path);
+    const Connection c(path, SQLITE_OPEN_READWRITE);
     c.Exec("BEGIN IMMEDIATE");
     try {
         switch (Recognise(c)) {
@@ -289,7 +390,7 @@ AnniversaryStore::AnniversaryStore(std::string path) : path_(std::move(path)) {}
 
 std::vector<DateCn::Anniversary> AnniversaryStore::List() const {
     std::vector<DateCn::Anniversary> entries;
-    if (!FileExists(path_)) {
+    if (!CheckPlace(path_)) {
         return entries;
     }
     // Read-write without create: a journal left by a killed writer is rolled back first.
@@ -319,7 +420,8 @@ std::vector<DateCn::Anniversary> AnniversaryStore::List() const {
         e.first_year = sqlite3_column_int(s.get(), 7);
         e.note = ColumnText(s.get(), 8);
         e.token = ColumnText(s.get(), 9);
-        if (!kind || !DateCn::ValidateAnniversary(e).empty() || (tokens && !IsToken(e.token))) {
+        if (!kind || !DateCn::ValidateAnniversary(e, DateCn::Validation::ForReading).empty() ||
+            (tokens && !IsToken(e.token))) {
             throw DataError("纪念日文件 " + path_ + " 已损坏（第 " + std::to_string(e.id) +
                             " 条），未作改动");
         }

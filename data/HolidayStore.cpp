@@ -108,6 +108,14 @@ std::vector<calendar::HolidayDay> ShippedHolidays(const std::string& connection)
     return days;
 }
 
+std::vector<std::string> HolidayLoad::ProblemLines() const {
+    std::vector<std::string> lines = problems;
+    if (unlisted_problems != 0) {
+        lines.push_back(calendar::MoreProblemsText(unlisted_problems));
+    }
+    return lines;
+}
+
 HolidayLoad LoadHolidays(const std::string& connection, const std::string& override_path) {
     HolidayLoad load;
     load.calendar.Add(ShippedHolidays(connection));
@@ -124,6 +132,7 @@ HolidayLoad LoadHolidays(const std::string& connection, const std::string& overr
     for (const calendar::HolidayProblem& p : file.problems) {
         load.problems.push_back(p.Text());
     }
+    load.unlisted_problems = file.unlisted_problems;
     load.calendar.Add(file.days);
     return load;
 }

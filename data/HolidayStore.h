@@ -4,6 +4,7 @@
 // contents table, so that damage is an error and never a shorter answer), with the user's own
 // file of the readable form (calendar/Holidays.h) over them day by day. The user's file is
 // only read: a missing one is normal, a malformed line is reported and the rest still counts.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,13 @@ std::vector<calendar::HolidayDay> ShippedHolidays(const std::string& connection)
 struct HolidayLoad {
     calendar::HolidayCalendar calendar;
     // What was wrong with the user's file: one text per malformed line
-    // ("<file> 第 <n> 行：<why>"), or why the file could not be read at all.
+    // ("<file> 第 <n> 行：<why>") for the first calendar::kListedProblems of them, or why the
+    // file could not be read at all; and how many more lines are malformed.
     std::vector<std::string> problems;
+    std::size_t unlisted_problems = 0;
+
+    // The problems as they are told: the texts, then calendar::MoreProblemsText for the others.
+    std::vector<std::string> ProblemLines() const;
 };
 
 // The shipped days with those of the user's file over them; `override_path` "" for none.

@@ -579,4 +579,42 @@ TEST(AlmanacCli, MissingDataFileIsAnErrorAndCreatesNothing) {
     EXPECT_NE(damaged.err.find(bin.string() + "/VeyoBirth.dll"), std::string::npos) << damaged.err;
 }
 
+// A damaged row in a range: the complete rows before it are on stdout, nothing of it or after
+// it, and the exit status is 1. Damage at the first row, the last, in the middle, and after
+// more than the 64 kB the command gathers before it writes.
+TEST(AlmanacCli, RowsBeforeTheDamageStayOnStdout) {
+    TempDir dir;
+    const fs::path scratch = dir.Path() / "scratch";
+    const fs::path bin = dir.Path() / "bin";
+    fs::create_directories(scratch);
+    fs::create_directories(bin);
+    fs::copy_file(KELVARA_CLI_PATH, bin / "kelvara-cli");
+    const std::string program = (bin / "kelvara-cli").string();
+    const struct {
+        std::string from, to, damaged;
+    } cases[] = {
+        {"2024-01-01", "2024-01-10", "2024-01-01"},
+        {"2024-01-01", "2024-01-10", "2024-01-05"},
+        {"2024-01-01", "2024-01-10", "2024-01-10"},
+        {"2023-01-01", "2024-12-31", "2024-01-05"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from + " " + c.to + " damaged " + c.damaged);
+        const ProgramRun clean = Cli(KELVARA_CLI_PATH, {"almanac", c.from, c.to}, scratch);
+        ASSERT_EQ(clean.status, 0) << clean.err;
+        const auto cut = clean.out.find("\n" + c.damaged + "\t");
+        ASSERT_NE(cut, std::string::npos);
+
+        fs::copy_file(kOutputDir / "VeyoBirth.dll", bin / "VeyoBirth.dll",
+                      fs::copy_options::overwrite_existing);
+        Sql((bin / "VeyoBirth.dll").string(),
+            "UPDATE huangdao SET yi = yi || '嫁娶' WHERE gn = '" + c.damaged + "'");
+        const ProgramRun damaged = Cli(program, {"almanac", c.from, c.to}, scratch);
+        EXPECT_EQ(damaged.status, 1);
+        EXPECT_TRUE(damaged.out == clean.out.substr(0, cut + 1))
+            << damaged.out.size() << " bytes instead of " << cut + 1;
+        EXPECT_NE(damaged.err.find(c.damaged), std::string::npos) << damaged.err;
+    }
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,9 +13,11 @@
 #include <libical/ical.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -166,7 +170,12 @@ TEST(Anniversary, Validation) {
         {Lunar("", 1, 1), false},
         {Lunar("   ", 1, 1), false},
         {Lunar("a\tb", 1, 1), false},
-        {Lunar("\xE5\xA6", 1, 1), false},  // cut UTF-8
+        {Lunar("\xE5\xA6", 1, 1), false},        // cut UTF-8
+        {Lunar("妈妈\u0085生日", 1, 1), false},  // a C1 control
+        {Lunar("妈妈\u202e日生", 1, 1), false},  // shows as 妈妈生日
+        {Lunar("妈妈\u200b生日", 1, 1), false},
+        {Lunar("妈妈\u2067生日", 1, 1), false},
+        {Lunar("\ufeff妈妈生日", 1, 1), false},
         {Lunar(std::string(65, 'x'), 1, 1), false},
         {Lunar("x", 13, 1), false},
         {Lunar("x", 1, 31), false},
@@ -182,6 +191,10 @@ TEST(Anniversary, Validation) {
     for (const auto& c : cases) {
         EXPECT_EQ(ValidateAnniversary(c.entry).empty(), c.ok) << c.entry.name;
     }
+    EXPECT_EQ(ValidateAnniversary(Lunar("妈妈\u202e日生", 1, 1)), kInvisibleInName);
+    // Read back from a file an earlier version wrote, such a name still counts.
+    EXPECT_EQ(ValidateAnniversary(Lunar("妈妈\u202e日生", 1, 1), Validation::ForReading), "");
+    EXPECT_EQ(OccurrencesInYear(Lunar("妈妈\u202e日生", 1, 1), 2027).size(), 1u);
 }
 
 // --- the data file ---
@@ -298,6 +311,166 @@ TEST_F(AnniversaryStoreTest, ForeignOrDamagedFilesAreReportedAndLeftAlone) {
         f << std::string(8192, '\x5A');
     }
     expect_untouched("damaged database");
+}
+
+// SQLite takes a file shorter than a page for an empty database and would write over it: such
+// files are refused like longer ones. An empty file, as a failed first add may leave, is new.
+TEST_F(AnniversaryStoreTest, ShortForeignFilesAreRefusedAndAnEmptyOneIsTakenAsNew) {
+    fs::create_directories(fs::path(path_).parent_path());
+    kelvara::data::AnniversaryStore store(path_);
+    for (const std::string& content : {std::string("x"), std::string("\n"),
+                                       std::string("SQLite format 3"), std::string(511, 'b')}) {
+        std::ofstream(path_, std::ios::binary | std::ios::trunc) << content;
+        for (const auto& use : std::vector<std::function<void()>>{
+                 [&] { store.List(); }, [&] { store.Add(Solar("x", 1, 1)); }}) {
+            try {
+                use();
+                ADD_FAILURE() << content.size() << " bytes taken";
+            } catch (const kelvara::data::DataError& e) {
+                EXPECT_NE(std::string(e.what()).find("不是纪念日文件"), std::string::npos)
+                    << e.what();
+            }
+        }
+        EXPECT_TRUE(Read(path_) == content) << content.size() << " bytes changed";
+    }
+    std::ofstream(path_, std::ios::binary | std::ios::trunc).flush();
+    EXPECT_TRUE(store.List().empty());
+    store.Add(Solar("x", 1, 1));
+    EXPECT_EQ(store.List().size(), 1u);
+}
+
+// What stands in the file's place, or a folder the user cannot write, is named in the message
+// with the path, never SQLite's English.
+TEST_F(AnniversaryStoreTest, PlacesThatCannotHoldTheFileAreNamed) {
+    const auto expect_message = [&](const std::string& path, const std::string& cause) {
+        kelvara::data::AnniversaryStore store(path);
+        for (const auto& use : std::vector<std::function<void()>>{
+                 [&] { store.List(); }, [&] { store.Add(Solar("x", 1, 1)); }}) {
+            try {
+                use();
+                ADD_FAILURE() << cause << " not reported";
+            } catch (const kelvara::data::DataError& e) {
+                const std::string what = e.what();
+                EXPECT_NE(what.find(path), std::string::npos) << what;
+                EXPECT_NE(what.find(cause), std::string::npos) << what;
+            }
+        }
+    };
+    fs::create_directories(path_);
+    expect_message(path_, "是一个文件夹");
+    fs::remove(path_);
+    ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+    expect_message(path_, "不是普通文件");
+    fs::remove(path_);
+
+    // A writable file in a folder the user cannot write: root writes everywhere, so the change
+    // is tried by a child that is not root.
+    const fs::path folder = dir_ / "read-only";
+    fs::create_directories(folder);
+    const std::string path = (folder / "anniversaries.db").string();
+    kelvara::data::AnniversaryStore(path).Add(Solar("x", 1, 1));
+    const uid_t nobody = 65534;
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), nobody, nobody), 0);
+    } else {
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
+            ::_exit(3);
+        }
+        try {
+            kelvara::data::AnniversaryStore(path).Add(Solar("y", 1, 1));
+        } catch (const kelvara::data::DataError& e) {
+            const std::string what = e.what();
+            const bool named =
+                what.find("文件夹 " + folder.string() + " 不可写") != std::string::npos;
+            if (!named) {
+                std::fprintf(stderr, "%s\n", e.what());
+            }
+            ::_exit(named ? 0 : 1);
+        }
+        ::_exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(kelvara::data::AnniversaryStore(path).List().size(), 1u);
+}
+
+// A full disk is named as such, and the entries stored before stay. A small disk of its own needs
+// root to mount it.
+TEST_F(AnniversaryStoreTest, AFullDiskIsNamed) {
+    const fs::path disk = dir_ / "small-disk";
+    fs::create_directories(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "no small disk: mounting one needs root";
+    }
+    const std::string path = (disk / "anniversaries.db").string();
+    kelvara::data::AnniversaryStore store(path);
+    store.Add(Solar("x", 1, 1));
+    {
+        // Fill the disk to its last byte.
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+        }
+    }
+    std::string message;
+    try {
+        for (int i = 0; i < 50; ++i) {
+            store.Add(Solar("一个很长的名字，让文件长大" + std::to_string(i), 1, 1 + i % 28));
+        }
+    } catch (const kelvara::data::DataError& e) {
+        message = e.what();
+    }
+    const std::size_t listed = store.List().size();
+    ::umount(disk.c_str());
+    EXPECT_NE(message.find("磁盘已满"), std::string::npos) << message;
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_GE(listed, 1u);
+}
+
+// Family data: a new file only for the user (0600), the folders made for it too (0700); the
+// modes the user gave an existing file and folder stay.
+TEST_F(AnniversaryStoreTest, NewFileAndFoldersAreTheUsersAlone) {
+    const mode_t old_mask = ::umask(022);
+    const auto mode = [](const fs::path& p) {
+        struct stat info {};
+        EXPECT_EQ(::stat(p.c_str(), &info), 0) << p;
+        return info.st_mode & 07777;
+    };
+    kelvara::data::AnniversaryStore store(path_);
+    store.Add(Solar("x", 1, 1));
+    EXPECT_EQ(mode(path_), 0600u);
+    EXPECT_EQ(mode(fs::path(path_).parent_path()), 0700u);
+    EXPECT_EQ(mode(dir_ / "data"), 0700u);
+
+    ASSERT_EQ(::chmod(path_.c_str(), 0640), 0);
+    ASSERT_EQ(::chmod(fs::path(path_).parent_path().c_str(), 0750), 0);
+    store.Add(Solar("y", 1, 1));
+    EXPECT_EQ(mode(path_), 0640u);
+    EXPECT_EQ(mode(fs::path(path_).parent_path()), 0750u);
+    ::umask(old_mask);
+}
+
+// A name with invisible formatting stored by an earlier version is listed as it is; a new one
+// is refused.
+TEST_F(AnniversaryStoreTest, EarlierNamesWithInvisibleFormattingStillList) {
+    kelvara::data::AnniversaryStore store(path_);
+    store.Add(Solar("x", 1, 1));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "UPDATE anniversary SET name = 'a\u202eb'", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(store.List().size(), 1u);
+    EXPECT_EQ(store.List()[0].name, "a\u202eb");
+    EXPECT_THROW(store.Add(Solar("c\u202ed", 1, 1)), std::invalid_argument);
 }
 
 // Two writers add entries in a loop (with a short pause, as people do, so that neither starves

@@ -1,10 +1,14 @@
 // The anniversaries window, the calendar export window, the perpetual calendar's marks and day
 // menu, and the main window's status bar, in a temporary data folder.
+#include <sys/mount.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -360,6 +364,48 @@ class AnniversaryUiTest : public QObject {
         QTest::keyClick(note, Qt::Key_Tab);
         QVERIFY(!note->hasFocus());
         QCOMPARE(note->toPlainText(), QStringLiteral("n"));
+    }
+
+    // Names that show as other names are refused with a clear message; a one-byte file that
+    // is not ours is reported and kept, like a longer one.
+    void misleadingNamesAndShortForeignFiles() {
+        TFrmAnniversary window;
+        Find<QLineEdit>(&window, "NameEdit")->setText(QStringLiteral("妈妈\u202e日生"));
+        Find<QPushButton>(&window, "SaveButton")->click();
+        QCOMPARE(seams_.notices.size(), 1);
+        QVERIFY2(seams_.notices[0].contains(QStringLiteral("零宽字符或双向文字控制符")),
+                 qPrintable(seams_.notices[0]));
+        QVERIFY(!QFile::exists(DbPath()));
+
+        QDir().mkpath(QFileInfo(DbPath()).path());
+        {
+            QFile file(DbPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+        }
+        TFrmAnniversary again;
+        QCOMPARE(seams_.errors.size(), 1);
+        QVERIFY(seams_.errors[0].contains(QStringLiteral("不是纪念日文件")));
+        QFile file(DbPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("x"));
+    }
+
+    // The export onto a full disk says so. A small disk of its own needs root to mount it.
+    void exportOntoAFullDisk() {
+        const QString disk = home_.path() + QStringLiteral("/small-disk");
+        QDir().mkpath(disk);
+        const QByteArray target = QFile::encodeName(disk);
+        if (::mount("tmpfs", target.constData(), "tmpfs", 0, "size=16k") != 0) {
+            QSKIP("no small disk: mounting one needs root");
+        }
+        TFrmExport window;
+        Find<QCheckBox>(&window, "HolidaysBox")->setChecked(false);  // ten years of festivals
+        seams_.save_path = disk + QStringLiteral("/kelvara.ics");
+        Find<QPushButton>(&window, "ExportButton")->click();
+        ::umount(target.constData());
+        QCOMPARE(seams_.errors.size(), 1);
+        QCOMPARE(seams_.errors[0], QStringLiteral("无法写入 %1：磁盘已满").arg(seams_.save_path));
     }
 
   private:

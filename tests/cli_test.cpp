@@ -512,3 +512,45 @@ TEST_F(HolidayCli, DaysAndSearchNameTheArrangement) {
         }
     }
 }
+
+// A user's holiday file of 4 MB of bad lines: every command still answers at once and tells the
+// first ten lines and the count of the rest; control characters and invisible formatting in
+// the path (and so in every line) reach the terminal escaped.
+TEST(HolidayCliReport, ManyBadLinesTellTenAndCountTheRest) {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(data, nullptr);
+    const std::string saved = data;
+    const std::filesystem::path folder =
+        std::filesystem::path(saved) / "esc\x1b[31m\u202e" / "kelvara";
+    std::filesystem::create_directories(folder);
+    std::string text;
+    while (text.size() < (4u << 20) - 2) {
+        text += "x\n";
+    }
+    std::ofstream(folder / "holidays.tsv", std::ios::binary) << text;
+    setenv("XDG_DATA_HOME", folder.parent_path().c_str(), 1);
+    const auto start = std::chrono::steady_clock::now();
+    const Result r = RunCli({"holidays", "2025"});
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    std::filesystem::remove_all(folder.parent_path());
+
+    EXPECT_EQ(r.status, 0) << r.err.substr(0, 2000);
+    EXPECT_EQ(r.out.rfind("date\tname\tkind\n2025-01-01\t元旦\t休\n", 0), 0u) << r.out;
+    const std::vector<std::string> lines = Lines(r.err);
+    ASSERT_EQ(lines.size(), 11u) << r.err.substr(0, 2000);
+    const std::string shown_path = saved + "/esc\\x1b[31m\\u202e/kelvara/holidays.tsv";
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(lines[static_cast<std::size_t>(i)].rfind(
+                      "kelvara-cli: " + shown_path + " 第 " + std::to_string(i + 1) + " 行：", 0),
+                  0u)
+            << lines[static_cast<std::size_t>(i)];
+    }
+    EXPECT_EQ(lines[10], "kelvara-cli: ……另有 " + std::to_string(text.size() / 2 - 10) + " 行有误");
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(r.err.find("\u202e"), std::string::npos);
+    std::printf("kelvara-cli holidays with 4 MB of bad lines: %lld ms\n",
+                static_cast<long long>(took.count()));
+    EXPECT_LT(took, std::chrono::seconds(10));
+}

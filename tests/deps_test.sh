@@ -78,19 +78,114 @@ grep -q 'update' "$work/calls" || fail "root, missing: no update"
 grep -Eq 'install .*--no-install-recommends g\+\+$' "$work/calls" || fail "root, missing: install line $(cat "$work/calls")"
 grep -q sudo "$work/calls" && fail "root, missing: used sudo"
 
-# Every name is a real package: installed (dpkg-query only ever reports real packages so), or
-# known to apt with a version of its own (a virtual package has none).
-(
-    . "$source_dir/scripts/deps.sh"
-    # shellcheck disable=SC2086
-    for p in $KELVARA_BUILD_PACKAGES $KELVARA_TEST_PACKAGES ${KELVARA_CI_PACKAGES:-}; do
-        [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] && continue
-        if ! apt-cache show --no-all-versions "$p" 2>/dev/null | grep -q '^Version:'; then
-            echo "FAIL: $p is not a real Debian package (virtual, or unknown to apt)" >&2
-            exit 1
-        fi
+# Prints the names among the arguments that are not real Debian packages: neither installed
+# (dpkg-query only ever reports real packages so) nor known to apt with a version of their own
+# (a virtual package has none). One apt-cache call for all the names that are not installed,
+# its whole output kept before it is read: a reader that stops at its first match would kill
+# apt-cache with SIGPIPE, which pipefail turns into a failure. apt-cache fails while another apt
+# process rewrites the package lists, so a failed call is tried again for a while.
+unreal_packages() {
+    local p missing=() out= known try
+    for p; do
+        [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || missing+=("$p")
     done
-) || failures=$((failures + 1))
+    [ ${#missing[@]} -eq 0 ] && return 0
+    # Up to half a minute: an apt-get update rewrites the lists in about that time.
+    for try in 1 2 3 4 5 6 7 8 9 10; do
+        out=$(apt-cache show --no-all-versions "${missing[@]}" 2>/dev/null) && break
+        out=
+        [ "$try" -lt 10 ] && sleep "${APT_RETRY_DELAY:-3}"
+    done
+    # The names of the records that carry a version, one a line.
+    known=$(awk '/^Package: / { name = $2 } /^Version: / && name != "" { print name; name = "" }
+                 /^$/ { name = "" }' <<<"$out")
+    for p in "${missing[@]}"; do
+        [[ $'\n'$known$'\n' == *$'\n'"$p"$'\n'* ]] || printf '%s\n' "$p"
+    done
+    return 0
+}
+
+# Runs unreal_packages on the given names with the stand-ins in $1 first on PATH; leaves its
+# status and output in $work.
+run_unreal() {
+    local stubs=$1
+    shift
+    (
+        export PATH="$stubs:$PATH" STUB_DIR="$work" APT_RETRY_DELAY=0
+        set -euo pipefail
+        unreal_packages "$@"
+    ) >"$work/out" 2>"$work/err"
+    status=$?
+}
+
+# The check against a stand-in apt-cache, nothing installed: a record far longer than a pipe
+# holds (the real one outlives an early-exiting reader the same way, only not every time), a
+# virtual package (no record), another package's record, and an apt-cache that fails twice
+# before it answers, as it does while another apt process runs.
+mkdir "$work/apt"
+cp "$work/bin/dpkg-query" "$work/apt/"
+: >"$work/installed"
+cat >"$work/apt/apt-cache" <<'EOF'
+#!/bin/bash
+n=$(cat "$STUB_DIR/apt-calls" 2>/dev/null || echo 0)
+echo $((n + 1)) >"$STUB_DIR/apt-calls"
+if [ "$n" -lt "$(cat "$STUB_DIR/apt-failures")" ]; then
+    echo "E: Could not open file /var/lib/apt/lists/partial - open (2: No such file or directory)" >&2
+    exit 100
+fi
+for name; do
+    case $name in
+    --*) ;;
+    virtual-pkg) ;;
+    provided-pkg) printf 'Package: provider-pkg\nVersion: 1.0\n\n' ;;
+    *)
+        printf 'Package: %s\nVersion: 1.0-1\nDescription: a long one\n' "$name"
+        head -c 1000000 /dev/zero | tr '\0' 'x'
+        printf '\n\n'
+        ;;
+    esac
+done
+EOF
+chmod +x "$work/apt/apt-cache"
+for failures_first in 0 2; do
+    echo "$failures_first" >"$work/apt-failures"
+    rm -f "$work/apt-calls"
+    run_unreal "$work/apt" cmake unicode-data virtual-pkg provided-pkg
+    [ $status -eq 0 ] || fail "apt-cache failing $failures_first times: status $status $(cat "$work/err")"
+    [ "$(cat "$work/out")" = "$(printf 'virtual-pkg\nprovided-pkg')" ] ||
+        fail "apt-cache failing $failures_first times: reported $(tr '\n' ' ' <"$work/out")"
+    [ "$(cat "$work/apt-calls")" -eq $((failures_first + 1)) ] ||
+        fail "apt-cache failing $failures_first times: called $(cat "$work/apt-calls") times"
+done
+# Installed names never reach apt.
+printf 'cmake\nunicode-data\n' >"$work/installed"
+echo 0 >"$work/apt-failures"
+rm -f "$work/apt-calls"
+run_unreal "$work/apt" cmake unicode-data
+{ [ $status -eq 0 ] && [ ! -s "$work/out" ] && [ ! -e "$work/apt-calls" ]; } ||
+    fail "all installed: status $status, reported $(cat "$work/out"), apt-cache called"
+
+# On the real system, every name in scripts/deps.sh is a real package: as the machine has them,
+# and again as on a machine without any of them, which asks the real apt-cache about every name
+# (skipped when apt has no package lists, as before the first apt-get update).
+names=$(
+    . "$source_dir/scripts/deps.sh"
+    echo "$KELVARA_BUILD_PACKAGES $KELVARA_TEST_PACKAGES ${KELVARA_CI_PACKAGES:-}"
+)
+# shellcheck disable=SC2086
+unreal=$(unreal_packages $names)
+[ -z "$unreal" ] || fail "not real Debian packages (virtual, or unknown to apt): $unreal"
+mkdir "$work/none"
+printf '#!/bin/sh\nexit 1\n' >"$work/none/dpkg-query"
+chmod +x "$work/none/dpkg-query"
+if compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
+    # shellcheck disable=SC2086
+    run_unreal "$work/none" $names
+    { [ $status -eq 0 ] && [ ! -s "$work/out" ]; } ||
+        fail "none installed: not real Debian packages: $(tr '\n' ' ' <"$work/out")"
+else
+    echo "deps.sh: apt has no package lists; the check of names not installed was skipped"
+fi
 
 [ $failures -eq 0 ] && echo "deps.sh: all checks passed"
 exit $((failures > 0))

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -163,7 +164,7 @@ TEST(Holidays, MalformedLinesAreReportedAndTheRestLoads) {
         "notice\t2028\t通知甲\n"        // 19 without days
         "notice\t2028\t通知乙\n"        // 20
         "2028-01-01\t元旦\t休";         // 21 no line end
-    const HolidayFile file = ParseHolidayText(text, "/x/holidays.tsv");
+    const HolidayFile file = ParseHolidayText(text, "/x/holidays.tsv", 20);
     const std::vector<std::string> problems = ProblemTexts(file);
     const std::vector<int> expected_lines = {2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 19};
     ASSERT_EQ(problems.size(), expected_lines.size()) << ::testing::PrintToString(problems);
@@ -180,6 +181,72 @@ TEST(Holidays, MalformedLinesAreReportedAndTheRestLoads) {
     EXPECT_EQ(file.days[1].date, Ymd(2027, 2, 6));
     EXPECT_EQ(file.days[1].kind, HolidayKind::Work);
     EXPECT_EQ(file.days[2].notice, "通知乙");
+}
+
+// Control characters (C1 included) and invisible formatting in any cell make the line a
+// problem; a long cell is quoted short.
+TEST(Holidays, NamesWithControlsOrInvisibleFormattingAreRefused) {
+    const std::string long_cell(100000, '9');
+    const std::string text =
+        "notice\t2027\t国务院办公厅关于2027年部分节假日安排的通知\n"  // 1
+        "2027-01-01\t元\u0085旦\t休\n"                                // 2 NEL (C1)
+        "2027-01-02\t元\u202e旦\t休\n"                                // 3 right-to-left override
+        "2027-01-03\t元\u200b旦\t休\n"                                // 4 zero-width space
+        "notice\t2027\t通知\u2066标题\n"                              // 5 isolate in a title
+        "2027-02-06\t春节\t班\n"                                      // 6 kept
+        "2027-02-07\t春节\t休\ufeff\n"                                // 7 U+FEFF inside
+        + long_cell + "\t春节\t休\n";                                 // 8
+    const HolidayFile file = ParseHolidayText(text, "/x/holidays.tsv");
+    const std::vector<std::string> problems = ProblemTexts(file);
+    ASSERT_EQ(problems.size(), 6u) << ::testing::PrintToString(problems);
+    const std::vector<int> lines = {2, 3, 4, 5, 7, 8};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(file.problems[i].line, lines[i]) << problems[i].substr(0, 200);
+    }
+    EXPECT_NE(problems[0].find("含有无效的文字"), std::string::npos) << problems[0];
+    for (const std::size_t i : {1u, 2u, 3u, 4u}) {
+        EXPECT_NE(problems[i].find("含有不可见的格式字符"), std::string::npos) << problems[i];
+    }
+    EXPECT_LT(problems[5].size(), 200u) << problems[5].substr(0, 200);
+    ASSERT_EQ(file.days.size(), 1u);
+    EXPECT_EQ(file.days[0].notice, "国务院办公厅关于2027年部分节假日安排的通知");
+}
+
+// Only the first problems are kept, in line order, and the rest counted: a file of 4 MB of bad
+// lines is read in well under a second, however many lines it has.
+TEST(Holidays, ManyBadLinesAreCountedNotKept) {
+    const std::string bad_lines = [] {
+        std::string text;
+        for (int i = 0; i < 15; ++i) {
+            text += "2027-01-0x\t元旦\t休\n";
+        }
+        return text;
+    }();
+    // A notice without days is found only at the next notice, after fifteen bad lines.
+    const HolidayFile ordered = ParseHolidayText(
+        "notice\t2027\tA\n" + bad_lines + "notice\t2027\tB\n2027-01-01\t元旦\t休\n", "f");
+    ASSERT_EQ(ordered.problems.size(), kListedProblems);
+    for (std::size_t i = 0; i < kListedProblems; ++i) {
+        EXPECT_EQ(ordered.problems[i].line, static_cast<int>(i) + 1);
+    }
+    EXPECT_EQ(ordered.unlisted_problems, 6u);
+    EXPECT_EQ(ordered.days.size(), 1u);
+    EXPECT_EQ(MoreProblemsText(6), "……另有 6 行有误");
+
+    std::string text;
+    while (text.size() < (4u << 20) - 2) {
+        text += "x\n";
+    }
+    const auto start = steady_clock::now();
+    const HolidayFile file = ParseHolidayText(text, "f");
+    const auto took = duration_cast<milliseconds>(steady_clock::now() - start);
+    ASSERT_EQ(file.problems.size(), kListedProblems);
+    EXPECT_EQ(file.problems.back().line, 10);
+    EXPECT_EQ(file.problems.size() + file.unlisted_problems, text.size() / 2);
+    std::printf("4 MB of bad lines (%zu lines) parsed in %lld ms\n", text.size() / 2,
+                static_cast<long long>(took.count()));
+    // Far above the time it takes, far below what keeping every problem took.
+    EXPECT_LT(took, seconds(10));
 }
 
 class TempHome : public ::testing::Test {
@@ -244,6 +311,21 @@ TEST_F(TempHome, UserFileAddsAYearChangesADayAndReportsItsMalformedLine) {
     EXPECT_EQ(load.calendar.Label(Ymd(2025, 1, 26)), "春节 休");  // changed
     EXPECT_EQ(load.calendar.Label(Ymd(2025, 1, 28)), "春节 休");  // kept
     EXPECT_EQ(load.calendar.DaysOfYear(2027).size(), 2u);
+
+    // Twelve bad lines: ten told, the other two counted.
+    std::string bad = "notice\t2027\t通知\n2027-01-01\t元旦\t休\n";
+    for (int i = 0; i < 12; ++i) {
+        bad += "2027-01-0x\t元旦\t休\n";
+    }
+    WriteFile(path, bad);
+    const kelvara::data::HolidayLoad many = kelvara::data::LoadHolidays(connection_, path);
+    EXPECT_EQ(many.problems.size(), 10u);
+    EXPECT_EQ(many.unlisted_problems, 2u);
+    const std::vector<std::string> lines = many.ProblemLines();
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines.front().rfind(path + " 第 3 行：", 0), 0u) << lines.front();
+    EXPECT_EQ(lines.back(), "……另有 2 行有误");
+    EXPECT_EQ(many.calendar.Label(Ymd(2027, 1, 1)), "元旦 休");
 
     // A folder in the file's place is reported, and the shipped days still count.
     fs::remove(path);

@@ -7,11 +7,15 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMap>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -269,6 +273,42 @@ class HolidayUiTest : public QObject {
         again.show();
         QTest::qWait(20);
         QCOMPARE(seams_.notices.size(), 1);
+    }
+
+    // A user's file of 4 MB of bad lines: the calendar shows at once, and the notice tells the
+    // first ten lines and the count of the rest in a box that fits the screen.
+    void manyBadLinesMakeANoticeThatFits() {
+        QByteArray text;
+        while (text.size() < (4 << 20) - 2) {
+            text += "x\n";
+        }
+        QFile file(UserFile());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        QElapsedTimer timer;
+        timer.start();
+        TFRM_Date calendar;
+        calendar.show();
+        calendar.ShowMonth(DateCn::ClampedDate(2025, 1, 28));
+        const qint64 took = timer.elapsed();
+        qInfo("the calendar with 4 MB of bad holiday lines: %lld ms", took);
+        QVERIFY2(took < 10000, qPrintable(QString::number(took)));
+        QVERIFY(calendar.HolidayMarks()[28]->isVisible());  // the shipped days still count
+
+        QCOMPARE(seams_.notices.size(), 1);
+        const QStringList lines = seams_.notices[0].split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 12);
+        QVERIFY2(lines[0].contains(QString::number(text.size() / 2)), qPrintable(lines[0]));
+        QVERIFY(lines[1].startsWith(UserFile() + QStringLiteral(" 第 1 行：")));
+        QVERIFY(lines[10].startsWith(UserFile() + QStringLiteral(" 第 10 行：")));
+        QCOMPARE(lines[11], QStringLiteral("……另有 %1 行有误").arg(text.size() / 2 - 10));
+        QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), seams_.notices[0],
+                        QMessageBox::Ok);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(box.sizeHint().height() <= screen.height(),
+                 qPrintable(
+                     QStringLiteral("%1 > %2").arg(box.sizeHint().height()).arg(screen.height())));
     }
 
   private:

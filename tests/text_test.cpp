@@ -4,6 +4,11 @@
 #include "text/Gbk.h"
 #include "text/IntConv.h"
 #include "text/Trim.h"
+#include "text/Utf8.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 using namespace kelvara::text;
 
@@ -87,4 +92,58 @@ TEST(Gbk, ConvertsAndCountsBytes) {
     EXPECT_EQ(GbkByteLength("小明ab"), 6u);
     EXPECT_EQ(Utf8PrefixWithinGbkBytes("一二三四五六七八九十", 18), "一二三四五六七八九");
     EXPECT_EQ(Utf8PrefixWithinGbkBytes("abcdefghijklmnopq一", 18), "abcdefghijklmnopq");
+}
+
+// The one check of outside text: strict UTF-8, controls (C0, DEL and C1) refused unless line
+// controls are allowed, invisible formatting refused only in names.
+TEST(Utf8, OneCheckForEveryInput) {
+    const struct {
+        std::string text;
+        Utf8Fault line;       // AllowedControls::None, invisible formatting allowed
+        Utf8Fault multiline;  // tabs and line breaks allowed
+        Utf8Fault name;
+    } cases[] = {
+        {"春节 Spring", Utf8Fault::None, Utf8Fault::None, Utf8Fault::None},
+        {"", Utf8Fault::None, Utf8Fault::None, Utf8Fault::None},
+        {"a\tb\r\n", Utf8Fault::Control, Utf8Fault::None, Utf8Fault::Control},
+        {std::string("a\0b", 3), Utf8Fault::Control, Utf8Fault::Control, Utf8Fault::Control},
+        {"\x7f", Utf8Fault::Control, Utf8Fault::Control, Utf8Fault::Control},
+        {"元\u0085旦", Utf8Fault::Control, Utf8Fault::Control, Utf8Fault::Control},  // NEL
+        {"\u009f", Utf8Fault::Control, Utf8Fault::Control, Utf8Fault::Control},
+        {"\u00a0", Utf8Fault::None, Utf8Fault::None, Utf8Fault::None},  // first after C1
+        {"妈\u202e日生", Utf8Fault::None, Utf8Fault::None, Utf8Fault::Invisible},
+        {"\u202a\u2066\u2069", Utf8Fault::None, Utf8Fault::None, Utf8Fault::Invisible},
+        {"a\u200bb", Utf8Fault::None, Utf8Fault::None, Utf8Fault::Invisible},
+        {"a\u200fb", Utf8Fault::None, Utf8Fault::None, Utf8Fault::Invisible},
+        {"\ufeffa", Utf8Fault::None, Utf8Fault::None, Utf8Fault::Invisible},
+        {"\u2010\u2065", Utf8Fault::None, Utf8Fault::None, Utf8Fault::None},       // neighbours
+        {"\xE5\xA6", Utf8Fault::NotUtf8, Utf8Fault::NotUtf8, Utf8Fault::NotUtf8},  // cut
+        {"\xC0\xAF", Utf8Fault::NotUtf8, Utf8Fault::NotUtf8, Utf8Fault::NotUtf8},  // overlong
+        {"\xED\xA0\x80", Utf8Fault::NotUtf8, Utf8Fault::NotUtf8, Utf8Fault::NotUtf8},
+        {"\xF4\x90\x80\x80", Utf8Fault::NotUtf8, Utf8Fault::NotUtf8, Utf8Fault::NotUtf8},
+        {"\xF0\x9F\x98\x80", Utf8Fault::None, Utf8Fault::None, Utf8Fault::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FindUtf8Fault(c.text, AllowedControls::None, false), c.line);
+        EXPECT_EQ(FindUtf8Fault(c.text, AllowedControls::TabsAndLineBreaks, false), c.multiline);
+        EXPECT_EQ(NameFault(c.text), c.name);
+        EXPECT_EQ(IsCleanUtf8(c.text, false), c.line == Utf8Fault::None);
+        EXPECT_EQ(IsCleanUtf8(c.text, true), c.multiline == Utf8Fault::None);
+    }
+    EXPECT_EQ(Utf8Length("春节a\xF0\x9F\x98\x80"), 4u);
+    EXPECT_EQ(DecodeUtf8("\u202e").code, 0x202Eu);
+}
+
+// Test programs never see the user's real folders: HOME and the XDG folders are the program's
+// own, under the build tree.
+TEST(TestSupport, TestsRunWithPrivateFolders) {
+    const std::string homes =
+        (std::filesystem::path(KELVARA_OUTPUT_DIR).parent_path() / "tests/homes/").string();
+    for (const char* name :
+         {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"}) {
+        const char* value = std::getenv(name);
+        ASSERT_NE(value, nullptr) << name;
+        EXPECT_EQ(std::string(value).rfind(homes, 0), 0u) << name << "=" << value;
+    }
 }

@@ -4,9 +4,21 @@
 
 namespace kelvara::text {
 
+namespace {
+
+// "'<input>' is not a valid integer value", built by appending (GCC 12 warns wrongly of
+// overlapping copies in "'" + std::string(...) at -O3).
+std::string Message(std::string_view input) {
+    std::string message = "'";
+    message.append(input);
+    message += "' is not a valid integer value";
+    return message;
+}
+
+}  // namespace
+
 ConversionError::ConversionError(std::string_view input)
-    : std::runtime_error("'" + std::string(input) + "' is not a valid integer value"),
-      input_(input) {}
+    : std::runtime_error(Message(input)), input_(input) {}
 
 std::int64_t StrToInt64(std::string_view s) {
     std::size_t i = 0;

@@ -68,7 +68,14 @@ std::vector<kelvara::calendar::HolidayDay> ReadHolidays(const fs::path& path) {
     if (!file.problems.empty()) {
         std::string what;
         for (const auto& p : file.problems) {
-            what += (what.empty() ? "" : "\n") + p.Text();
+            if (!what.empty()) {
+                what += '\n';
+            }
+            what += p.Text();
+        }
+        if (file.unlisted_problems != 0) {
+            what += '\n';
+            what += kelvara::calendar::MoreProblemsText(file.unlisted_problems);
         }
         throw std::runtime_error(what);
     }

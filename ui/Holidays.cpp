@@ -45,8 +45,8 @@ calendar::HolidayCalendar LoadHolidays(OnDamage on_damage) {
     }
     if (!load.problems.empty()) {
         QString text = QStringLiteral("节假日文件中有 %1 处无法使用，已跳过，其余各行照常使用：")
-                           .arg(load.problems.size());
-        for (const std::string& problem : load.problems) {
+                           .arg(load.problems.size() + load.unlisted_problems);
+        for (const std::string& problem : load.ProblemLines()) {
             text += QLatin1Char('\n') + QString::fromStdString(problem);
         }
         if (FirstTime(text)) {

@@ -315,7 +315,7 @@ void TFrmAnniversary::UpdateNextText() {
     }
     DateCn::Anniversary e = EditedEntry();
     if (e.name.empty()) {
-        e.name = "-";  // the date alone decides the next occurrence
+        e.name.assign(1, '-');  // the date alone decides the next occurrence
     }
     const std::string next = DateCn::NextOccurrenceText(e, kelvara::calendar::CalendarToday());
     ui_->NextLabel->setText(next.empty() ? QString() : QStringLiteral("下次：") + Q(next));

@@ -1,8 +1,12 @@
 #include "calendar/windows/ExportWin.h"
 
+#include <unistd.h>
+
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 #include <string>
 #include <vector>
@@ -19,6 +23,34 @@
 #pragma GCC diagnostic pop
 
 QPointer<TFrmExport> FrmExport;
+
+namespace {
+
+// Why `size` bytes could not be written to `path`, in the user's words: what stands at the
+// path, the folder, a full disk; Qt's own text for other causes.
+QString WriteProblem(const QString& path, qint64 size, const QString& qt_text) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        return QStringLiteral("这是一个文件夹");
+    }
+    if (info.exists() && !info.isFile()) {
+        return QStringLiteral("这不是普通文件");
+    }
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        return QStringLiteral("文件夹 %1 不存在").arg(folder);
+    }
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
+        return QStringLiteral("文件夹 %1 不可写").arg(folder);
+    }
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && storage.bytesAvailable() < size) {
+        return QStringLiteral("磁盘已满");
+    }
+    return qt_text;
+}
+
+}  // namespace
 
 TFrmExport::TFrmExport(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::FrmExport>()) {
     ui_->setupUi(this);
@@ -79,7 +111,9 @@ void TFrmExport::ExportButtonClick() {
         file.write(text.data(), static_cast<qint64>(text.size())) !=
             static_cast<qint64>(text.size()) ||
         !file.commit()) {
-        kelvara::ui::ReportError(QStringLiteral("无法写入 %1：%2").arg(path, file.errorString()));
+        kelvara::ui::ReportError(QStringLiteral("无法写入 %1：%2")
+                                     .arg(path, WriteProblem(path, static_cast<qint64>(text.size()),
+                                                             file.errorString())));
         return;
     }
     std::size_t events = 0;
