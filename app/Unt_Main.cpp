@@ -336,7 +336,7 @@ void TFrmmain::ActExportCalendarClick(QObject* /*Sender*/) {
 }
 
 void TFrmmain::ShowComingAnniversaries() {
-    const DateCn::Date today = kelvara::calendar::CalendarToday();
+    const DateCn::Date today = kelvara::ui::CalendarToday();
     const std::vector<DateCn::Anniversary> entries = kelvara::calendar::LoadAnniversaries();
     const std::vector<DateCn::DatedEntry> coming = DateCn::ComingAnniversaries(entries, today, 7);
     if (coming.empty()) {

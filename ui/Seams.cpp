@@ -5,6 +5,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "calendar/CalendarNames.h"
+#include "ui/Text.h"
+
 namespace kelvara::ui {
 
 namespace {
@@ -86,6 +89,17 @@ QDate Today() {
         return *g_recorder->today;
     }
     return QDate::currentDate();
+}
+
+std::chrono::year_month_day CalendarToday() {
+    const std::chrono::year_month_day today = ToYmd(Today());
+    if (today < calendar::kFirstDate) {
+        return calendar::kFirstDate;
+    }
+    if (today > calendar::kLastDate) {
+        return calendar::kLastDate;
+    }
+    return today;
 }
 
 bool AskQuestion(const QString& text) {

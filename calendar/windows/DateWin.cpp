@@ -29,22 +29,6 @@
 
 QPointer<TFRM_Date> FRM_Date;
 
-namespace kelvara::calendar {
-
-DateCn::Date CalendarToday() {
-    using namespace std::chrono;
-    const DateCn::Date today = kelvara::ui::ToYmd(kelvara::ui::Today());
-    if (static_cast<int>(today.year()) < DateCn::kFirstYear) {
-        return year{DateCn::kFirstYear} / January / 1;
-    }
-    if (static_cast<int>(today.year()) > DateCn::kLastYear) {
-        return year{DateCn::kLastYear} / December / 31;
-    }
-    return today;
-}
-
-}  // namespace kelvara::calendar
-
 namespace {
 
 using kelvara::ui::Face;
@@ -320,7 +304,7 @@ void TFRM_Date::MoveSelection(const QLabel* day_label) {
 
 void TFRM_Date::FormCreate() {
     CreateDayCells();
-    selected_date_ = kelvara::calendar::CalendarToday();
+    selected_date_ = kelvara::ui::CalendarToday();
     // A file that cannot be read shows no marks here; the anniversaries window reports it.
     anniversaries_ = kelvara::calendar::LoadAnniversaries();
     holidays_ = kelvara::ui::LoadHolidays();
@@ -373,7 +357,7 @@ void TFRM_Date::CHnDayClick(QLabel* label) {
 }
 
 void TFRM_Date::StaticText1Click() {
-    selected_date_ = kelvara::calendar::CalendarToday();
+    selected_date_ = kelvara::ui::CalendarToday();
     FormShow();
 }
 

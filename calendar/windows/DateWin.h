@@ -92,11 +92,3 @@ class TFRM_Date : public QDialog {
 
 // The live calendar window, or nothing.
 extern QPointer<TFRM_Date> FRM_Date;
-
-namespace kelvara::calendar {
-
-// The current date as the calendar window opens on it: today, or the nearest end of
-// 1900..2100 (1 January 1900, 31 December 2100) when today lies outside the range.
-DateCn::Date CalendarToday();
-
-}  // namespace kelvara::calendar

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "calendar/DateCn.h"
 #include "calendar/IcsExport.h"
 #include "calendar/windows/AnniversaryWin.h"
-#include "calendar/windows/DateWin.h"
 #include "ui/Holidays.h"
 #include "ui/Seams.h"
 // The generated form names its root after the window's global reference.
@@ -22,7 +22,7 @@ QPointer<TFrmExport> FrmExport;
 
 TFrmExport::TFrmExport(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::FrmExport>()) {
     ui_->setupUi(this);
-    const int this_year = static_cast<int>(kelvara::calendar::CalendarToday().year());
+    const int this_year = static_cast<int>(kelvara::ui::CalendarToday().year());
     for (QSpinBox* box : {ui_->FromYearBox, ui_->ToYearBox}) {
         box->setRange(DateCn::kFirstYear, DateCn::kLastYear);
     }
