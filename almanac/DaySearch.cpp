@@ -16,7 +16,6 @@ namespace {
 using std::chrono::sys_days;
 using std::chrono::year_month_day;
 
-constexpr std::string_view kLichun = "立春";
 constexpr std::string_view kNone = "无";
 
 // The character that starts at pos, or an empty view at the end.
@@ -73,24 +72,6 @@ std::string TermFirst(std::string_view list, std::string_view first) {
         return rest;
     }
     return rest.empty() ? front : front + ' ' + rest;
-}
-
-// Day of February on which 立春 falls in the year; 4 February outside the calendar's years.
-unsigned LichunDay(int y) {
-    if (y >= DateCn::kFirstYear && y <= DateCn::kLastYear) {
-        int index = 0;
-        for (int i = 1; i <= 24; ++i) {
-            if (kLichun == DateCn::kSolarTermNames[i]) {
-                index = i;
-            }
-        }
-        for (int d = 1; d <= 29; ++d) {
-            if (DateCn::SolarTermIndex(y, 2, d) == index) {
-                return static_cast<unsigned>(d);
-            }
-        }
-    }
-    return 4;
 }
 
 // The lunar date is the first word of the overview ("农历冬月廿四 星期五 …").
@@ -209,9 +190,10 @@ std::optional<int> ZodiacOfBirth(year_month_day birth) {
     if (y < kFirstBirthYear || y > kLastBirthYear) {
         return std::nullopt;
     }
+    // The birth years are the calendar's, so February always has its 立春 day.
     const unsigned m = static_cast<unsigned>(birth.month());
-    const unsigned d = static_cast<unsigned>(birth.day());
-    if (m == 1 || (m == 2 && d < LichunDay(y))) {
+    const int d = static_cast<int>(static_cast<unsigned>(birth.day()));
+    if (m == 1 || (m == 2 && d < DateCn::JieDay(y, 2))) {
         --y;  // still the animal of the year before
     }
     return ((y - 4) % 12 + 12) % 12;
