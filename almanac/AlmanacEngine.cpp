@@ -7,6 +7,7 @@
 
 #include "calendar/DateCn.h"
 #include "text/DateText.h"
+#include "text/Tsv.h"
 
 namespace kelvara::almanac {
 
@@ -56,49 +57,7 @@ sys_days CheckedDay(year_month_day date) {
     return day;
 }
 
-// The day of month of each month's 节, from the calendar engine's solar-term table.
-struct JieTable {
-    std::array<std::array<unsigned char, 12>, kLastYear - kFirstYear + 1> day{};
-
-    JieTable() {
-        for (int y = kFirstYear; y <= kLastYear; ++y) {
-            for (int m = 1; m <= 12; ++m) {
-                int found = 0;
-                for (int d = 1; d <= 28 && found == 0; ++d) {
-                    if (DateCn::SolarTermIndex(y, m, d) == 2 * m - 1) {
-                        found = d;
-                    }
-                }
-                if (found == 0) {
-                    throw std::logic_error("calendar engine gives no 节 in " + std::to_string(y) +
-                                           "-" + std::to_string(m));
-                }
-                day[static_cast<std::size_t>(y - kFirstYear)][static_cast<std::size_t>(m - 1)] =
-                    static_cast<unsigned char>(found);
-            }
-        }
-    }
-};
-
-const JieTable& Jie() {
-    static const JieTable table;
-    return table;
-}
-
 // ---- TSV reading ----
-
-std::vector<std::string_view> Split(std::string_view line, char separator) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    while (true) {
-        const auto end = line.find(separator, start);
-        fields.push_back(line.substr(start, end == std::string_view::npos ? end : end - start));
-        if (end == std::string_view::npos) {
-            return fields;
-        }
-        start = end + 1;
-    }
-}
 
 // Lines of a TSV text without the header; checks the header. Each row with its line number.
 struct Row {
@@ -110,7 +69,7 @@ std::vector<Row> ReadTsv(std::string_view text, std::string_view header, std::st
     const auto fail = [&](int line, const std::string& what) {
         throw TableError(std::string(source) + ":" + std::to_string(line) + ": " + what);
     };
-    std::vector<std::string_view> lines = Split(text, '\n');
+    std::vector<std::string_view> lines = text::SplitFields(text, '\n');
     if (!lines.empty() && lines.back().empty()) {
         lines.pop_back();  // the final newline
     }
@@ -120,11 +79,11 @@ std::vector<Row> ReadTsv(std::string_view text, std::string_view header, std::st
     if (lines[0] != header) {
         fail(1, "header is not \"" + std::string(header) + "\"");
     }
-    const std::size_t columns = Split(header, '\t').size();
+    const std::size_t columns = text::SplitFields(header).size();
     std::vector<Row> rows;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const int line = static_cast<int>(i) + 1;
-        auto cells = Split(lines[i], '\t');
+        auto cells = text::SplitFields(lines[i]);
         if (cells.size() != columns) {
             fail(line, "expected " + std::to_string(columns) + " columns, found " +
                            std::to_string(cells.size()));
@@ -179,8 +138,7 @@ int JieDayOf(int year_number, int month_number) {
         throw std::out_of_range("no 节 table for " + std::to_string(year_number) + "-" +
                                 std::to_string(month_number));
     }
-    return Jie().day[static_cast<std::size_t>(year_number - kFirstYear)]
-                    [static_cast<std::size_t>(month_number - 1)];
+    return DateCn::JieDay(year_number, month_number);
 }
 
 Pillars PillarsOf(year_month_day date) {

@@ -1,12 +1,22 @@
 #include "almanac/Glossary.h"
 
+#include <array>
+#include <string_view>
+
 #include "text/Utf8.h"
 
 namespace kelvara::almanac {
 
 namespace {
 
-const std::array<GlossaryEntry, kGlossarySize> kEntries{{
+struct GlossaryEntry {
+    std::string_view term;
+    // The explanation as stored: most entries are one piece; the two long ones continue on a
+    // second stored line.
+    std::array<std::string_view, 2> pieces;
+};
+
+const std::array<GlossaryEntry, 32> kEntries{{
     {"嫁娶", {"男娶女嫁，举行结婚大典的吉日"}},
     {"祭祀", {"指祠堂之祭祀、即拜祭祖先或庙寺的祭拜、神明等事"}},
     {"安葬", {"举行埋葬等仪式"}},
@@ -67,10 +77,6 @@ void AppendBroken(std::vector<std::string>& lines, const std::string& line, std:
 }
 
 }  // namespace
-
-const std::array<GlossaryEntry, kGlossarySize>& GlossaryEntries() {
-    return kEntries;
-}
 
 std::vector<std::string> GlossaryLines(std::size_t max_chars) {
     std::vector<std::string> lines;

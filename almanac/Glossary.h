@@ -1,23 +1,11 @@
 #pragma once
 // The glossary of 32 almanac activity terms shown under the daily almanac and beside the
 // activity-day conditions. Qt-free; texts are UTF-8.
-#include <array>
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace kelvara::almanac {
-
-struct GlossaryEntry {
-    std::string_view term;
-    // The explanation as stored: most entries are one piece; the two long ones continue on a
-    // second stored line.
-    std::array<std::string_view, 2> pieces;
-};
-
-inline constexpr std::size_t kGlossarySize = 32;
-const std::array<GlossaryEntry, kGlossarySize>& GlossaryEntries();
 
 // The stored lines of the glossary memo: each entry is "term ：explanation " (the last one
 // without the trailing space); a long entry continues on the next line where it is stored

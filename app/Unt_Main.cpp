@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "almanac/windows/FrmShengxiao.h"
 #include "almanac/windows/BaziWin.h"
+#include "almanac/windows/FrmShengxiao.h"
 #include "almanac/windows/huangdao.h"
 #include "app/BoyGirlTable.h"
 #include "app/MakerInfo.h"
@@ -405,7 +405,7 @@ void TFrmmain::ActBaziClick(QObject* /*Sender*/) {
 }
 
 void TFrmmain::ShowComingAnniversaries() {
-    const DateCn::Date today = kelvara::calendar::CalendarToday();
+    const DateCn::Date today = kelvara::ui::CalendarToday();
     const std::vector<DateCn::Anniversary> entries = kelvara::calendar::LoadAnniversaries();
     const std::vector<DateCn::DatedEntry> coming = DateCn::ComingAnniversaries(entries, today, 7);
     QStringList items;

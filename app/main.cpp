@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "app/Application.h"
-#include "app/RegionalFormats.h"
 #include "app/Unt_Main.h"
 #include "ui/FirstPaint.h"
 #include "ui/Fonts.h"
@@ -41,7 +40,6 @@ int main(int argc, char** argv) {
     }
     KelvaraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvara"));
-    kelvara::app::EnsureRegionalFormats();
     kelvara::ui::InstallFonts();
 
     auto window = std::make_unique<TFrmmain>();

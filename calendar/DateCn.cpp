@@ -261,6 +261,15 @@ int SolarTermIndex(int year, int month, int day) {
     return day == 15 + static_cast<int>(byte & 0xF) ? 2 * month : 0;
 }
 
+int JieDay(int year, int month) {
+    if (!InRange(year) || month < 1 || month > 12) {
+        return 0;
+    }
+    const unsigned byte = tables::kSolarTermTable[static_cast<std::size_t>(
+        (year - tables::kTableFirstYear) * 12 + (month - 1))];
+    return 15 - static_cast<int>(byte >> 4);
+}
+
 std::string SolarTermName(Date date) {
     if (!date.ok()) {
         return {};

@@ -30,6 +30,9 @@ std::string LunarMonthName(Date date);  // 正月 .. 腊月, 闰四 for a leap m
 std::string LunarDayName(Date date);    // 初一 .. 三十; "" outside range
 std::string LunarFestival(Date date);
 int SolarTermIndex(int year, int month, int day);  // 1..24 or 0 (also outside 1900..2100)
+// The day of the month on which the month's 节 falls, the first of its two solar terms (小寒 in
+// January, 立春 in February, .. 大雪 in December); 0 outside 1900..2100 or 1..12.
+int JieDay(int year, int month);
 std::string SolarTermName(Date date);
 std::string SolarFestival(int day, Date date);  // "" for a day not in the date's month
 std::string ZodiacName(Date date);              // 子鼠 .. 亥猪; "" outside range

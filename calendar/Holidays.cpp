@@ -9,6 +9,7 @@
 #include "calendar/CalendarNames.h"
 #include "text/DateText.h"
 #include "text/Trim.h"
+#include "text/Tsv.h"
 #include "text/Utf8.h"
 
 namespace kelvara::calendar {
@@ -19,16 +20,13 @@ using std::chrono::year_month_day;
 
 constexpr std::string_view kNoticeKey = "notice";
 
+// The line's cells, each without blanks at its ends.
 std::vector<std::string_view> Cells(std::string_view line) {
-    std::vector<std::string_view> cells;
-    for (;;) {
-        const auto tab = line.find('\t');
-        cells.push_back(text::TrimView(line.substr(0, tab)));
-        if (tab == std::string_view::npos) {
-            return cells;
-        }
-        line.remove_prefix(tab + 1);
+    std::vector<std::string_view> cells = text::SplitFields(line);
+    for (std::string_view& cell : cells) {
+        cell = text::TrimView(cell);
     }
+    return cells;
 }
 
 bool IsWeekend(year_month_day date) {

@@ -7,6 +7,7 @@
 #include "divination/Shouji.h"
 #include "text/IntConv.h"
 #include "text/Trim.h"
+#include "text/Tsv.h"
 
 namespace kelvara::cli {
 namespace {
@@ -28,9 +29,7 @@ void RunMobile(Args args, std::string& out) {
     if (const auto reading = data::ReadingStore(data::DreamConnectionString()).Reading(key)) {
         for (const std::string* value : {&reading->title, &reading->verdict, &reading->content}) {
             line += '\t';
-            for (const char c : *value) {
-                line += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
-            }
+            text::AppendTsvCell(*value, line);
         }
     }
     out += line;

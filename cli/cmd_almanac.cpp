@@ -13,6 +13,7 @@
 #include "data/ConnectionStrings.h"
 #include "data/DayStore.h"
 #include "text/DateText.h"
+#include "text/Tsv.h"
 
 namespace kelvara::cli {
 namespace {
@@ -26,20 +27,13 @@ constexpr std::string_view kExtendedColumns[] = {"xishen", "fushen", "caishen", 
 // Output is passed on whenever this much has gathered.
 constexpr std::size_t kFlushBytes = 64 * 1024;
 
-// A TSV cell: tabs and line breaks inside a value would break the row, so they become blanks.
-void AppendCell(std::string_view value, std::string& out) {
-    for (const char c : value) {
-        out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
-    }
-}
-
 void AppendRow(const data::DayRow& row, std::string& out) {
     const std::string* values[] = {&row.date,   &row.overview, &row.suici, &row.tszf,
                                    &row.wuhang, &row.cong,     &row.pzbj,  &row.jsyq,
                                    &row.yi,     &row.xsyq,     &row.ji};
     for (std::size_t i = 0; i < std::size(values); ++i) {
         out += i == 0 ? "" : "\t";
-        AppendCell(*values[i], out);
+        text::AppendTsvCell(*values[i], out);
     }
 }
 
@@ -53,7 +47,7 @@ void AppendSigns(const data::DayRow& row, std::string& out) {
     for (const std::string* cell : {&s.xishen, &s.fushen, &s.caishen, &s.yanggui, &s.yingui, &s.hou,
                                     &s.wuhou, &s.shujiu, &s.sanfu}) {
         out += '\t';
-        AppendCell(*cell, out);
+        text::AppendTsvCell(*cell, out);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "data/DayStore.h"
 #include "text/DateText.h"
 #include "text/Trim.h"
+#include "text/Tsv.h"
 
 namespace kelvara::cli {
 namespace {
@@ -37,13 +38,6 @@ year_month_day DateArgument(std::string_view what, std::string_view text) {
                          "' is not a valid date written YYYY-MM-DD");
     }
     return *date;
-}
-
-// A TSV cell: tabs and line breaks inside a value would break the row, so they become blanks.
-void AppendCell(std::string_view value, std::string& out) {
-    for (const char c : value) {
-        out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
-    }
 }
 
 void RunSearch(Args args, std::string& out) {
@@ -142,7 +136,7 @@ void RunSearch(Args args, std::string& out) {
                                         &d.cong, &d.rest_or_work, &d.list, &d.note}) {
             out += first ? "" : "\t";
             first = false;
-            AppendCell(*cell, out);
+            text::AppendTsvCell(*cell, out);
         }
         out += '\n';
     }

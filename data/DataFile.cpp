@@ -12,6 +12,7 @@
 
 #include "data/ConnectionStrings.h"
 #include "data/DataError.h"
+#include "data/DataFormat.h"
 #include "text/Utf8.h"
 
 namespace kelvara::data::detail {
@@ -251,6 +252,32 @@ std::string Statement::Text(int column) const {
         default:
             file_.FailRead(field + "存放的是二进制数据而不是文本，文件已损坏");
     }
+}
+
+Contents ReadContents(const Statement& statement, std::string_view table, int column) {
+    Contents contents{statement.Text(column + 1), statement.Text(column + 2),
+                      statement.Integer(column + 3)};
+    if (statement.Integer(column + 4) != format::RowChecksum({table, contents.first, contents.last,
+                                                              std::to_string(contents.count)}) ||
+        contents.count < 0) {
+        statement.File().FailRead("数据表 " + std::string(table) +
+                                  " 的目录记录与校验和不符，文件已损坏");
+    }
+    return contents;
+}
+
+Contents ReadContents(DataFile& file, std::string_view table) {
+    Statement statement(
+        file, "SELECT " + std::string(format::kContentsColumns) + " FROM contents WHERE tbl = ?1");
+    statement.Bind(1, table);
+    if (!statement.Step()) {
+        FailNoContents(file, table);
+    }
+    return ReadContents(statement, table);
+}
+
+void FailNoContents(const DataFile& file, std::string_view table) {
+    file.FailRead("缺少数据表 " + std::string(table) + " 的目录记录，文件已损坏");
 }
 
 }  // namespace kelvara::data::detail

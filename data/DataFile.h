@@ -76,4 +76,22 @@ class Statement {
     bool stepped_ = false;  // a row has been read
 };
 
+// The row of the table `contents` that says which rows one data table must hold
+// (data/DataFormat.h).
+struct Contents {
+    std::string first;
+    std::string last;
+    std::int64_t count = 0;
+};
+
+// The contents row of `table` at the statement's current row, in the columns of
+// format::kContentsColumns from `column` on (tbl first). A checksum that does not match, or a
+// negative count, throws DataError "数据表 <table> 的目录记录与校验和不符，文件已损坏".
+Contents ReadContents(const Statement& statement, std::string_view table, int column = 0);
+
+// The contents row of `table`, read from the file; without one, DataError
+// "缺少数据表 <table> 的目录记录，文件已损坏" (FailNoContents).
+Contents ReadContents(DataFile& file, std::string_view table);
+[[noreturn]] void FailNoContents(const DataFile& file, std::string_view table);
+
 }  // namespace kelvara::data::detail

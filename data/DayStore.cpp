@@ -32,22 +32,14 @@ struct Coverage {
     year_month_day last;
 };
 
-// Reads the contents row (format::kContentsColumns) of the statement's current row.
-[[noreturn]] void FailNoContents(detail::DataFile& file) {
-    file.FailRead("缺少数据表 huangdao 的目录记录，文件已损坏");
-}
+constexpr std::string_view kTable = "huangdao";
 
-Coverage ReadCoverage(const detail::Statement& statement) {
-    detail::DataFile& file = statement.File();
-    const std::string first = statement.Text(1);
-    const std::string last = statement.Text(2);
-    const std::int64_t count = statement.Integer(3);
-    const auto from = text::ParseDateText(first);
-    const auto to = text::ParseDateText(last);
-    if (statement.Integer(4) !=
-            format::RowChecksum({"huangdao", first, last, std::to_string(count)}) ||
-        !from || !to || sys_days(*to) < sys_days(*from) ||
-        (sys_days(*to) - sys_days(*from)).count() + 1 != count) {
+// The contents row says one row per day from `first` to `last`.
+Coverage ToCoverage(const detail::DataFile& file, const detail::Contents& contents) {
+    const auto from = text::ParseDateText(contents.first);
+    const auto to = text::ParseDateText(contents.last);
+    if (!from || !to || sys_days(*to) < sys_days(*from) ||
+        (sys_days(*to) - sys_days(*from)).count() + 1 != contents.count) {
         file.FailRead("数据表 huangdao 的目录记录与校验和不符，文件已损坏");
     }
     return {*from, *to};
@@ -86,9 +78,9 @@ std::optional<DayRow> DayStore::Day(year_month_day date) const {
     const std::string key = text::FormatIsoDate(date);
     statement.Bind(1, key);
     if (!statement.Step()) {
-        FailNoContents(file);
+        detail::FailNoContents(file, kTable);
     }
-    const Coverage coverage = ReadCoverage(statement);
+    const Coverage coverage = ToCoverage(file, detail::ReadContents(statement, kTable));
     if (statement.IsNull(5)) {
         if (Covers(coverage, date)) {
             file.FailRead("缺少 " + key + " 的记录，文件已损坏");
@@ -109,12 +101,7 @@ void DayStore::Range(year_month_day from, year_month_day to,
     statement.Bind(1, text::FormatIsoDate(from));
     statement.Bind(2, text::FormatIsoDate(to));
     detail::ReadTransaction transaction(file);
-    detail::Statement contents(file, "SELECT " + std::string(format::kContentsColumns) +
-                                         " FROM contents WHERE tbl = 'huangdao'");
-    if (!contents.Step()) {
-        FailNoContents(file);
-    }
-    const Coverage coverage = ReadCoverage(contents);
+    const Coverage coverage = ToCoverage(file, detail::ReadContents(file, kTable));
     if (sys_days(to) < sys_days(from)) {
         return;
     }

@@ -34,8 +34,6 @@ class DayStore {
     // Keeps the connection string; the file is not touched until a lookup.
     explicit DayStore(std::string connection);
 
-    const std::string& ConnectionString() const { return connection_; }
-
     // The row of the day, or nothing for a day outside those the file holds. Throws DataError
     // (also for a day the file should hold and lacks).
     std::optional<DayRow> Day(std::chrono::year_month_day date) const;

@@ -60,19 +60,7 @@ std::string DefaultHolidayOverridePath() {
 std::vector<calendar::HolidayDay> ShippedHolidays(const std::string& connection) {
     detail::DataFile file(connection);
     detail::ReadTransaction transaction(file);
-    detail::Statement contents(file, "SELECT " + std::string(format::kContentsColumns) +
-                                         " FROM contents WHERE tbl = 'holiday'");
-    if (!contents.Step()) {
-        file.FailRead("缺少数据表 holiday 的目录记录，文件已损坏");
-    }
-    const std::string first = contents.Text(1);
-    const std::string last = contents.Text(2);
-    const std::int64_t count = contents.Integer(3);
-    if (contents.Integer(4) !=
-            format::RowChecksum({"holiday", first, last, std::to_string(count)}) ||
-        count < 0) {
-        file.FailRead("数据表 holiday 的目录记录与校验和不符，文件已损坏");
-    }
+    const auto [first, last, count] = detail::ReadContents(file, "holiday");
 
     detail::Statement rows(
         file, "SELECT " + std::string(format::kHolidayColumns) + " FROM holiday ORDER BY day");

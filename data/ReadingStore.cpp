@@ -31,18 +31,7 @@ std::optional<MobileReading> ReadingStore::Reading(std::string_view key) const {
     }
     // No row for the key. The table is small: check that every row is whole and that it holds
     // as many rows as its contents table promises, so that a key lost to damage is an error.
-    detail::Statement contents(file, "SELECT " + std::string(format::kContentsColumns) +
-                                         " FROM contents WHERE tbl = 'shouji'");
-    if (!contents.Step()) {
-        file.FailRead("缺少数据表 shouji 的目录记录，文件已损坏");
-    }
-    const std::string first = contents.Text(1);
-    const std::string last = contents.Text(2);
-    const std::int64_t count = contents.Integer(3);
-    if (contents.Integer(4) !=
-        format::RowChecksum({"shouji", first, last, std::to_string(count)})) {
-        file.FailRead("数据表 shouji 的目录记录与校验和不符，文件已损坏");
-    }
+    const std::int64_t count = detail::ReadContents(file, "shouji").count;
     detail::Statement rows(file, "SELECT " + std::string(format::kReadingColumns) + " FROM shouji");
     std::int64_t found = 0;
     while (rows.Step()) {

@@ -22,8 +22,6 @@ class ReadingStore {
     ReadingStore() = default;
     explicit ReadingStore(std::string connection);
 
-    const std::string& ConnectionString() const { return connection_; }
-
     // The reading of the key ("0".."79"), or nothing when the file holds no row for it (after
     // checking that it lost none). Throws DataError.
     std::optional<MobileReading> Reading(std::string_view key) const;

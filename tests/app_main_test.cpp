@@ -31,7 +31,6 @@
 #include "app/Application.h"
 #include "app/BoyGirlTable.h"
 #include "app/MakerInfo.h"
-#include "app/RegionalFormats.h"
 #include "app/Uabout.h"
 #include "app/Unt_Main.h"
 #include "app/Unt_servers.h"
@@ -981,26 +980,6 @@ class AppShellTest : public QObject {
         QEvent event(QEvent::User);
         QCoreApplication::sendEvent(&target, &event);
         QCOMPARE(recorder_.errors, QStringList{QStringLiteral("整数转换失败")});
-    }
-
-    void regionalFormatsAreTheProgramsOwn() {
-        kelvara::app::RegionalFormats formats;
-        formats.values = {" yyyy'年'M'月'd'日'\t", "dd/MM/yyyy", "H:mm:ss", "/", ":"};
-        // Blanks around a value count as equal: only the two that differ are written.
-        QCOMPARE(kelvara::app::EnsureRegionalFormats(formats), 2);
-        QCOMPARE(formats.values[0], std::string(" yyyy'年'M'月'd'日'\t"));
-        QCOMPARE(formats.values[1], std::string("yyyy-MM-dd"));
-        QCOMPARE(formats.values[3], std::string("-"));
-        QCOMPARE(kelvara::app::EnsureRegionalFormats(formats), 0);
-
-        const QByteArray lang = qgetenv("LANG");
-        qputenv("LANG", "C");
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        QCOMPARE(kelvara::app::ShortDateText(QDate(2024, 1, 5)), QStringLiteral("2024-01-05"));
-        QCOMPARE(kelvara::app::LongDateText(QDate(2024, 1, 5)), QStringLiteral("2024年1月5日"));
-        QCOMPARE(kelvara::app::TimeText(QTime(7, 5, 9)), QStringLiteral("7:05:09"));
-        qputenv("LANG", lang);
-        QLocale::setDefault(QLocale::c());
     }
 };
 

@@ -273,6 +273,22 @@ TEST(SolarTerms, IndexAndName) {
     EXPECT_EQ(SolarTermName(D(2008, 12, 20)), "");
 }
 
+// The day of each month's 节 (its first solar term): 立春 in February decides the zodiac year.
+TEST(SolarTerms, JieDayOfEveryMonth) {
+    EXPECT_EQ(JieDay(2008, 1), 6);   // 小寒
+    EXPECT_EQ(JieDay(2021, 2), 3);   // 立春 on 3 February
+    EXPECT_EQ(JieDay(2024, 2), 4);   // 立春 on 4 February
+    EXPECT_EQ(JieDay(2008, 12), 7);  // 大雪
+    EXPECT_EQ(JieDay(1899, 2), 0);
+    EXPECT_EQ(JieDay(2101, 2), 0);
+    EXPECT_EQ(JieDay(2024, 13), 0);
+    for (int y = kFirstYear; y <= kLastYear; ++y) {
+        for (int m = 1; m <= 12; ++m) {
+            ASSERT_EQ(SolarTermIndex(y, m, JieDay(y, m)), 2 * m - 1) << y << "-" << m;
+        }
+    }
+}
+
 // The mended term days: the term falls on `day` and no longer on `old_day`.
 TEST(SolarTerms, MendedDays) {
     struct Case {

@@ -218,7 +218,10 @@ TEST_F(StoreTest, DamagedRowsAreErrorsNamingFileAndColumn) {
 
     for (const char* sql :
          {"UPDATE shouji SET content = '凶' WHERE num = '21'",
-          "UPDATE shouji SET num = '22' WHERE num = '21'", "DELETE FROM shouji WHERE num = '21'"}) {
+          "UPDATE shouji SET num = '22' WHERE num = '21'", "DELETE FROM shouji WHERE num = '21'",
+          // a lost row hidden by lowering the count in the contents row
+          "DELETE FROM shouji WHERE num = '21'; "
+          "UPDATE contents SET count = count - 1 WHERE tbl = 'shouji'"}) {
         SCOPED_TRACE(sql);
         WriteReadings(dream_);
         Sql(dream_, sql);

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "text/DateText.h"
 #include "text/Gbk.h"
 #include "text/IntConv.h"
 #include "text/Trim.h"
+#include "text/Tsv.h"
 #include "text/Utf8.h"
 
 #include <cstdlib>
@@ -17,6 +22,20 @@ TEST(Trim, RemovesBlanksAndControlsAtBothEndsOnly) {
     EXPECT_EQ(Trim("  a b  "), "a b");
     EXPECT_EQ(Trim(" \t "), "");
     EXPECT_EQ(Trim("　全角　"), "　全角　");  // U+3000 is not code 32 or below
+}
+
+TEST(Tsv, SplitsFieldsAsTheyAreAndWritesCellsOnOneLine) {
+    using Fields = std::vector<std::string_view>;
+    EXPECT_EQ(SplitFields("a\t\tb"), (Fields{"a", "", "b"}));
+    EXPECT_EQ(SplitFields(""), (Fields{""}));
+    EXPECT_EQ(SplitFields("\t"), (Fields{"", ""}));
+    EXPECT_EQ(SplitFields(" 春节 \t休\r"), (Fields{" 春节 ", "休\r"}));
+    EXPECT_EQ(SplitFields("x\ny\n", '\n'), (Fields{"x", "y", ""}));
+
+    std::string row = "2024-02-10\t";
+    AppendTsvCell("宜\t嫁娶\r\n忌 安葬", row);
+    EXPECT_EQ(row, "2024-02-10\t宜 嫁娶  忌 安葬");
+    EXPECT_EQ(SplitFields(row).size(), 2u);
 }
 
 TEST(DateText, AcceptsYearMonthDayWithOrWithoutLeadingZeros) {

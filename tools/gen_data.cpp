@@ -30,6 +30,7 @@
 #include "calendar/Holidays.h"
 #include "data/ConnectionStrings.h"
 #include "divination/NumberTable.h"
+#include "text/Tsv.h"
 #include "tools/DataFileWriter.h"
 
 namespace {
@@ -100,11 +101,11 @@ std::array<std::string, 80> ReadShouji(const fs::path& path) {
             }
             continue;
         }
-        const auto tab = line.find('\t');
-        if (tab == std::string::npos || line.find('\t', tab + 1) != std::string::npos) {
+        const auto cells = kelvara::text::SplitFields(line);
+        if (cells.size() != 2) {
             fail("expected two columns");
         }
-        const std::string key = line.substr(0, tab);
+        const std::string key(cells[0]);
         int k = -1;
         for (int i = 0; i < 80; ++i) {
             if (key == std::to_string(i)) {
@@ -118,7 +119,7 @@ std::array<std::string, 80> ReadShouji(const fs::path& path) {
         if (!slot.empty()) {
             fail("second row for key " + key);
         }
-        slot = line.substr(tab + 1);
+        slot = cells[1];
         if (slot.empty() || slot.front() == ' ' || slot.back() == ' ' ||
             slot.find('\r') != std::string::npos) {
             fail("empty content or stray blank");

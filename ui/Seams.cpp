@@ -6,6 +6,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "calendar/CalendarNames.h"
+#include "ui/Text.h"
+
 namespace kelvara::ui {
 
 namespace {
@@ -87,6 +90,17 @@ QDate Today() {
         return *g_recorder->today;
     }
     return QDate::currentDate();
+}
+
+std::chrono::year_month_day CalendarToday() {
+    const std::chrono::year_month_day today = ToYmd(Today());
+    if (today < calendar::kFirstDate) {
+        return calendar::kFirstDate;
+    }
+    if (today > calendar::kLastDate) {
+        return calendar::kLastDate;
+    }
+    return today;
 }
 
 bool AskQuestion(const QString& text) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <chrono>
 #include <exception>
 #include <optional>
 
@@ -30,6 +31,10 @@ QString AddressNotice(const QUrl& url);
 // Today's date, for every window that shows or starts from it: the system clock's, or the date
 // a test fixed in the installed recorder.
 QDate Today();
+
+// Today() as the calendar's windows start from it: today, or the nearest end of the calendar's
+// range (1 January 1900, 31 December 2100) when today lies outside it.
+std::chrono::year_month_day CalendarToday();
 
 // Asks a yes/no question in a modal box (caption "提示", Yes and No, No the default); true for
 // Yes.

@@ -14,7 +14,6 @@
 #include <stdexcept>
 
 #include "calendar/LunarMonths.h"
-#include "calendar/windows/DateWin.h"
 #include "data/AnniversaryStore.h"
 #include "text/Trim.h"
 #include "ui/Seams.h"
@@ -232,7 +231,7 @@ void TFrmAnniversary::Reload(std::int64_t select_id) {
     }
     const QSignalBlocker blocker(ui_->EntryList);
     ui_->EntryList->clear();
-    const DateCn::Date today = kelvara::calendar::CalendarToday();
+    const DateCn::Date today = kelvara::ui::CalendarToday();
     QTreeWidgetItem* selected = nullptr;
     for (const DateCn::Anniversary& e : entries_) {
         auto* item = new QTreeWidgetItem(ui_->EntryList);
@@ -317,7 +316,7 @@ void TFrmAnniversary::UpdateNextText() {
     if (e.name.empty()) {
         e.name.assign(1, '-');  // the date alone decides the next occurrence
     }
-    const std::string next = DateCn::NextOccurrenceText(e, kelvara::calendar::CalendarToday());
+    const std::string next = DateCn::NextOccurrenceText(e, kelvara::ui::CalendarToday());
     ui_->NextLabel->setText(next.empty() ? QString() : QStringLiteral("下次：") + Q(next));
 }
 

@@ -33,18 +33,6 @@ QPointer<TFRM_Date> FRM_Date;
 
 namespace kelvara::calendar {
 
-DateCn::Date CalendarToday() {
-    using namespace std::chrono;
-    const DateCn::Date today = kelvara::ui::ToYmd(kelvara::ui::Today());
-    if (static_cast<int>(today.year()) < DateCn::kFirstYear) {
-        return year{DateCn::kFirstYear} / January / 1;
-    }
-    if (static_cast<int>(today.year()) > DateCn::kLastYear) {
-        return year{DateCn::kLastYear} / December / 31;
-    }
-    return today;
-}
-
 namespace {
 std::function<void(DateCn::Date)>& DayOpener() {
     static std::function<void(DateCn::Date)> opener;
@@ -102,7 +90,7 @@ class DayGridWidget : public QWidget {
                     window_->MoveSelectedMonths(ctrl ? 12 : 1);
                     break;
                 case Qt::Key_Home:
-                    window_->SelectDate(kelvara::calendar::CalendarToday());
+                    window_->SelectDate(kelvara::ui::CalendarToday());
                     break;
                 case Qt::Key_Return:
                 case Qt::Key_Enter:
@@ -565,7 +553,7 @@ void TFRM_Date::MoveSelection(const QLabel* day_label) {
 
 void TFRM_Date::FormCreate() {
     CreateDayCells();
-    selected_date_ = kelvara::calendar::CalendarToday();
+    selected_date_ = kelvara::ui::CalendarToday();
     // A file that cannot be read shows no marks here; the anniversaries window reports it.
     anniversaries_ = kelvara::calendar::LoadAnniversaries();
     holidays_ = kelvara::ui::LoadHolidays();
@@ -622,7 +610,7 @@ void TFRM_Date::CHnDayClick(QLabel* label) {
 }
 
 void TFRM_Date::StaticText1Click() {
-    selected_date_ = kelvara::calendar::CalendarToday();
+    selected_date_ = kelvara::ui::CalendarToday();
     FormShow();
 }
 

@@ -120,10 +120,6 @@ extern QPointer<TFRM_Date> FRM_Date;
 
 namespace kelvara::calendar {
 
-// The current date as the calendar window opens on it: today, or the nearest end of
-// 1900..2100 (1 January 1900, 31 December 2100) when today lies outside the range.
-DateCn::Date CalendarToday();
-
 // What opening a day from the calendar does (the application opens the daily almanac on it).
 void SetDayOpener(std::function<void(DateCn::Date)> opener);
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "calendar/DateCn.h"
 #include "calendar/IcsExport.h"
 #include "calendar/windows/AnniversaryWin.h"
-#include "calendar/windows/DateWin.h"
 #include "ui/Holidays.h"
 #include "ui/Seams.h"
 // The generated form names its root after the window's global reference.
@@ -54,7 +54,7 @@ QString WriteProblem(const QString& path, qint64 size, const QString& qt_text) {
 
 TFrmExport::TFrmExport(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::FrmExport>()) {
     ui_->setupUi(this);
-    const int this_year = static_cast<int>(kelvara::calendar::CalendarToday().year());
+    const int this_year = static_cast<int>(kelvara::ui::CalendarToday().year());
     for (QSpinBox* box : {ui_->FromYearBox, ui_->ToYearBox}) {
         box->setRange(DateCn::kFirstYear, DateCn::kLastYear);
     }
