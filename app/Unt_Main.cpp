@@ -18,6 +18,9 @@
 #include "almanac/windows/huangdao.h"
 #include "app/BoyGirlTable.h"
 #include "app/MakerInfo.h"
+#include "app/ReminderSettingsWin.h"
+#include "app/Reminders.h"
+#include "app/TodayPanel.h"
 #include "app/Uabout.h"
 #include "app/Unt_servers.h"
 #include "calendar/windows/AnniversaryWin.h"
@@ -88,6 +91,10 @@ TFrmmain::TFrmmain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     ui->RzStatusBar1->addWidget(pane, 1);
 
     ShowComingAnniversaries();
+    // The today panel opens today's almanac and, at midnight, sends the new day's reminders.
+    connect(ui->TodayArea, &TodayPanel::activated, this,
+            [this] { kelvara::ui::Guarded([this] { RzButton57Click(ui->TodayArea); }); });
+    connect(ui->TodayArea, &TodayPanel::dayChanged, this, [this] { SendReminders(); });
 
     ui->RzPageControl1->setCurrentIndex(0);
     kelvara::ui::KeepTypedText(this);
@@ -176,6 +183,7 @@ void TFrmmain::BindHandlers() {
     KELVARA_BIND(dxBarButton43Click, ui->RzButton76, ui->dxBarButton43);
     KELVARA_BIND(ActAnniversariesClick, ui->ActAnniversaries);
     KELVARA_BIND(ActExportCalendarClick, ui->ActExportCalendar);
+    KELVARA_BIND(ActReminderSettingsClick, ui->ActReminderSettings);
     KELVARA_BIND(dxBarButton5Click, ui->dxBarButton5);
     KELVARA_BIND(dxBarButton171Click, ui->dxBarButton171);
     KELVARA_BIND(dxBarButton55Click, ui->dxBarButton100);
@@ -213,8 +221,11 @@ void TFrmmain::showEvent(QShowEvent* event) {
         resize(QSize(800, 600) - frame);
         kelvara::ui::CentreOnScreen(this);
         // What is wrong with the holiday data is told once the window is on the screen.
-        QTimer::singleShot(0, this, [] {
-            kelvara::ui::Guarded([] { static_cast<void>(kelvara::ui::LoadHolidays()); });
+        // So are the holiday status of today and today's reminders.
+        QTimer::singleShot(0, this, [this] {
+            kelvara::ui::Guarded(
+                [this] { ui->TodayArea->SetHolidays(kelvara::ui::LoadHolidays()); });
+            SendReminders();
         });
     }
     kelvara::ui::Guarded([this] { FormShow(this); });
@@ -333,6 +344,22 @@ void TFrmmain::ActAnniversariesClick(QObject* /*Sender*/) {
 
 void TFrmmain::ActExportCalendarClick(QObject* /*Sender*/) {
     kelvara::ui::ShowOneInstanceModal(FrmExport);
+}
+
+void TFrmmain::ActReminderSettingsClick(QObject* /*Sender*/) {
+    kelvara::ui::ShowOneInstanceModal(FrmReminderSettings);
+}
+
+void TFrmmain::SendReminders() {
+    try {
+        const kelvara::app::RemindResult result =
+            kelvara::app::SendDueReminders(kelvara::ui::Today());
+        for (const QString& error : result.errors) {
+            qWarning("kelvara: %s", qPrintable(error));
+        }
+    } catch (const std::exception& e) {
+        qWarning("kelvara: %s", e.what());
+    }
 }
 
 void TFrmmain::ShowComingAnniversaries() {

@@ -25,41 +25,42 @@ class TFrmmain : public QMainWindow {
 
     // Command handlers. Sender is the menu item or button that raised the command; a menu item
     // and a button of the same caption share one handler.
-    void dxBarButton5Click(QObject* Sender);       // Exit
-    void RzButton57Click(QObject* Sender);         // Today's almanac
-    void dxBarButton171Click(QObject* Sender);     // Today's almanac (menu)
-    void RzButton58Click(QObject* Sender);         // Date query
-    void RzButton1Click(QObject* Sender);          // Activity day
-    void RzButton3Click(QObject* Sender);          // Wedding day
-    void dxBarButton192Click(QObject* Sender);     // 打喷嚏占卜
-    void dxBarButton193Click(QObject* Sender);     // 面热测占卜
-    void dxBarButton196Click(QObject* Sender);     // 心惊测占卜
-    void dxBarButton198Click(QObject* Sender);     // 犬吠测占卜
-    void dxBarButton200Click(QObject* Sender);     // 眼跳测占卜
-    void dxBarButton199Click(QObject* Sender);     // 耳热测占卜
-    void dxBarButton197Click(QObject* Sender);     // 耳鸣测占卜
-    void dxBarButton19Click(QObject* Sender);      // Mobile number
-    void dxBarButton22Click(QObject* Sender);      // QQ number
-    void dxBarButton23Click(QObject* Sender);      // More numbers
-    void dxBarButton82Click(QObject* Sender);      // Net name
-    void dxBarButton43Click(QObject* Sender);      // Perpetual calendar
-    void ActAnniversariesClick(QObject* Sender);   // 纪念日
-    void ActExportCalendarClick(QObject* Sender);  // 导出日历
-    void dxBarButton39Click(QObject* Sender);      // Boy or girl
-    void dxBarButton53Click(QObject* Sender);      // Customer service
-    void dxBarButton45Click(QObject* Sender);      // About
-    void dxBarButton44Click(QObject* Sender);      // Home page
-    void dxBarButton63Click(QObject* Sender);      // Mail
-    void dxBarButton64Click(QObject* Sender);      // Chat
-    void dxBarButton47Click(QObject* Sender);      // Update
-    void dxBarButton55Click(QObject* Sender);      // no action
-    void dxBarButton190Click(QObject* Sender);     // no action
-    void dxBarButton202Click(QObject* Sender);     // no action
-    void dxBarButton27Click(QObject* Sender);      // no action
-    void dxBarButton26Click(QObject* Sender);      // no action
-    void dxBarButton28Click(QObject* Sender);      // no action
-    void dxBarButton38Click(QObject* Sender);      // no action
-    void dxBarButton191Click(QObject* Sender);     // no action
+    void dxBarButton5Click(QObject* Sender);         // Exit
+    void RzButton57Click(QObject* Sender);           // Today's almanac
+    void dxBarButton171Click(QObject* Sender);       // Today's almanac (menu)
+    void RzButton58Click(QObject* Sender);           // Date query
+    void RzButton1Click(QObject* Sender);            // Activity day
+    void RzButton3Click(QObject* Sender);            // Wedding day
+    void dxBarButton192Click(QObject* Sender);       // 打喷嚏占卜
+    void dxBarButton193Click(QObject* Sender);       // 面热测占卜
+    void dxBarButton196Click(QObject* Sender);       // 心惊测占卜
+    void dxBarButton198Click(QObject* Sender);       // 犬吠测占卜
+    void dxBarButton200Click(QObject* Sender);       // 眼跳测占卜
+    void dxBarButton199Click(QObject* Sender);       // 耳热测占卜
+    void dxBarButton197Click(QObject* Sender);       // 耳鸣测占卜
+    void dxBarButton19Click(QObject* Sender);        // Mobile number
+    void dxBarButton22Click(QObject* Sender);        // QQ number
+    void dxBarButton23Click(QObject* Sender);        // More numbers
+    void dxBarButton82Click(QObject* Sender);        // Net name
+    void dxBarButton43Click(QObject* Sender);        // Perpetual calendar
+    void ActAnniversariesClick(QObject* Sender);     // 纪念日
+    void ActExportCalendarClick(QObject* Sender);    // 导出日历
+    void ActReminderSettingsClick(QObject* Sender);  // 提醒设置
+    void dxBarButton39Click(QObject* Sender);        // Boy or girl
+    void dxBarButton53Click(QObject* Sender);        // Customer service
+    void dxBarButton45Click(QObject* Sender);        // About
+    void dxBarButton44Click(QObject* Sender);        // Home page
+    void dxBarButton63Click(QObject* Sender);        // Mail
+    void dxBarButton64Click(QObject* Sender);        // Chat
+    void dxBarButton47Click(QObject* Sender);        // Update
+    void dxBarButton55Click(QObject* Sender);        // no action
+    void dxBarButton190Click(QObject* Sender);       // no action
+    void dxBarButton202Click(QObject* Sender);       // no action
+    void dxBarButton27Click(QObject* Sender);        // no action
+    void dxBarButton26Click(QObject* Sender);        // no action
+    void dxBarButton28Click(QObject* Sender);        // no action
+    void dxBarButton38Click(QObject* Sender);        // no action
+    void dxBarButton191Click(QObject* Sender);       // no action
 
     // Gives the date query bar its default date.
     void FormShow(QObject* Sender);
@@ -80,6 +81,8 @@ class TFrmmain : public QMainWindow {
     void SetDefaultDate(QComboBox* box, const QString& text);
     // Names the anniversaries of the coming days in the status bar.
     void ShowComingAnniversaries();
+    // Sends the reminders due today that were not sent yet; failures go to stderr.
+    void SendReminders();
 
     std::unique_ptr<Ui::TFrmmain> ui;
     bool sized_ = false;

@@ -31,6 +31,7 @@
 #include "app/BoyGirlTable.h"
 #include "app/MakerInfo.h"
 #include "app/RegionalFormats.h"
+#include "app/ReminderSettingsWin.h"
 #include "app/Uabout.h"
 #include "app/Unt_Main.h"
 #include "app/Unt_servers.h"
@@ -161,6 +162,7 @@ const std::vector<std::pair<QString, QStringList>> kMenus = {
          QStringLiteral("-"),
          QStringLiteral("纪念日|ActAnniversariesClick"),
          QStringLiteral("导出日历|ActExportCalendarClick"),
+         QStringLiteral("提醒设置|ActReminderSettingsClick"),
      }},
     {QStringLiteral("服务(&F)"),
      {
@@ -382,7 +384,7 @@ class AppShellTest : public QObject {
         QCOMPARE(tabs->width(), 186);
         QCOMPARE(Child<QWidget>("ImageBanner")->height(), 81);
         QCOMPARE(Child<QWidget>("RzButton58")->pos(), query);
-        QCOMPARE(Child<QWidget>("ImageCentre")->width(), 1000 - 186);
+        QCOMPARE(Child<QWidget>("TodayArea")->width(), 1000 - 186);
 
         const QString welcome = Child<QLabel>("RzStatusPane1")->text();
         QVERIFY(welcome.contains(kelvara::maker::Telephone()));
@@ -779,6 +781,9 @@ class AppShellTest : public QObject {
         QTest::newRow("calendar export")
             << tools << QStringLiteral("导出日历")
             << std::function<QWidget*()>([] { return FrmExport.data(); });
+        QTest::newRow("reminder settings")
+            << tools << QStringLiteral("提醒设置")
+            << std::function<QWidget*()>([] { return FrmReminderSettings.data(); });
         QTest::newRow("boy or girl") << tools << QStringLiteral("生男生女")
                                      << std::function<QWidget*()>([] { return Frm_NanNv.data(); });
         QTest::newRow("customer service")

@@ -50,6 +50,7 @@ class TFrmAnniversary : public QDialog {
     std::optional<DateCn::Date> new_on_;
     bool usable_ = true;
     bool filling_ = false;
+    DateCn::AnniversaryKind shown_kind_ = DateCn::AnniversaryKind::Anniversary;
 };
 
 // The live anniversaries window, or nothing.
