@@ -28,6 +28,8 @@ class TodayPanel : public QWidget {
     QDate ShownDate() const { return shown_; }
     // Shows kelvara::ui::Today(); emits dayChanged when that is another day than shown so far.
     void CheckDate();
+    // Reads the shown day's texts and the coming anniversaries again.
+    void Refresh() { Show(shown_); }
     // Shows the holiday arrangement of the shown day (the main window loads the holidays once
     // it is on the screen).
     void SetHolidays(const kelvara::calendar::HolidayCalendar& holidays);

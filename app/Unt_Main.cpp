@@ -340,6 +340,7 @@ void TFrmmain::dxBarButton43Click(QObject* /*Sender*/) {
 
 void TFrmmain::ActAnniversariesClick(QObject* /*Sender*/) {
     kelvara::calendar::OpenAnniversaryWindow();
+    ui->TodayArea->Refresh();  // the coming anniversaries as changed there
 }
 
 void TFrmmain::ActExportCalendarClick(QObject* /*Sender*/) {

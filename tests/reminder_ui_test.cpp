@@ -87,6 +87,12 @@ class ReminderUiTest : public QObject {
         QVERIFY(text("TodayJi").startsWith(QStringLiteral("忌：")));
         QVERIFY(text("TodayChong").startsWith(QStringLiteral("冲煞：冲")));
         QCOMPARE(text("TodayAnniversaries"), QStringLiteral("近7天纪念日：2天后 结婚纪念日"));
+        // An entry added in the anniversaries window shows once that window closes.
+        Store().Add(Solar("新加的", 1, 30));
+        WhenModal([](QWidget*) {});
+        window.ActAnniversariesClick(nullptr);
+        QCOMPARE(text("TodayAnniversaries"),
+                 QStringLiteral("近7天纪念日：明天 新加的，2天后 结婚纪念日"));
 
         // A click opens today's daily almanac.
         QSignalSpy clicked(panel, &TodayPanel::activated);
