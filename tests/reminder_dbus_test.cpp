@@ -152,7 +152,10 @@ class ReminderDbusTest : public QObject {
                                 QStringLiteral("type='method_call',interface='org.freedesktop."
                                                "Notifications',member='Notify'")});
         QVERIFY(monitor_.process.waitForStarted(10000));
-        QTest::qWait(500);  // until its match rule is in place
+        // It gives up its name once it has become a monitor: from then on it sees every call.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (captured_ += monitor_.process.readAllStandardOutput()).contains("member=NameLost"),
+            10000);
 
         kelvara::ui::SetSeamRecorder(&seams_);
         DateCn::Anniversary mother;
