@@ -60,8 +60,10 @@ TodayPanel::TodayPanel(QWidget* parent)
     ui_->TodayLunar->setFont(kelvara::ui::MakeFont(kelvara::ui::Face::Song, 16, true));
     QPalette red = palette();
     red.setColor(QPalette::WindowText, QColor(0xa0, 0x10, 0x10));
-    ui_->TodayDate->setPalette(red);
-    ui_->TodayLunar->setPalette(red);
+    for (QLabel* label : {ui_->TodayDate, ui_->TodayLunar, ui_->TodayFestival, ui_->TodayHoliday}) {
+        label->setPalette(red);
+    }
+    ui_->TodayFestival->setFont(kelvara::ui::MakeFont(kelvara::ui::Face::Song, 14, true));
     QPalette grey = palette();
     grey.setColor(QPalette::WindowText, QColor(0x70, 0x60, 0x50));
     ui_->TodayHint->setPalette(grey);

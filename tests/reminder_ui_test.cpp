@@ -87,6 +87,9 @@ class ReminderUiTest : public QObject {
         QVERIFY(text("TodayJi").startsWith(QStringLiteral("忌：")));
         QVERIFY(text("TodayChong").startsWith(QStringLiteral("冲煞：冲")));
         QCOMPARE(text("TodayAnniversaries"), QStringLiteral("近7天纪念日：2天后 结婚纪念日"));
+        if (const QString dir = qEnvironmentVariable("KELVARA_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            window.grab().save(dir + QStringLiteral("/today-panel.png"));
+        }
         // An entry added in the anniversaries window shows once that window closes.
         Store().Add(Solar("新加的", 1, 30));
         WhenModal([](QWidget*) {});
