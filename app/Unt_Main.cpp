@@ -220,15 +220,23 @@ void TFrmmain::showEvent(QShowEvent* event) {
         const QSize frame = frameGeometry().size() - geometry().size();
         resize(QSize(800, 600) - frame);
         kelvara::ui::CentreOnScreen(this);
-        // What is wrong with the holiday data is told once the window is on the screen.
-        // So are the holiday status of today and today's reminders.
+    }
+    kelvara::ui::Guarded([this] { FormShow(this); });
+}
+
+// What is wrong with the holiday data is told once the window is on the screen, and today's
+// holiday status and reminders follow it: none of them holds up the first paint.
+bool TFrmmain::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
         QTimer::singleShot(0, this, [this] {
             kelvara::ui::Guarded(
                 [this] { ui->TodayArea->SetHolidays(kelvara::ui::LoadHolidays()); });
             SendReminders();
         });
     }
-    kelvara::ui::Guarded([this] { FormShow(this); });
+    return handled;
 }
 
 void TFrmmain::closeEvent(QCloseEvent* event) {

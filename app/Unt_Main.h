@@ -70,6 +70,7 @@ class TFrmmain : public QMainWindow {
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     // Opens the daily almanac window on the given, already checked, texts.
     virtual void OpenDayAlmanac(const QString& year, const QString& month, const QString& day);
 
@@ -86,6 +87,7 @@ class TFrmmain : public QMainWindow {
 
     std::unique_ptr<Ui::TFrmmain> ui;
     bool sized_ = false;
+    bool painted_ = false;
 };
 
 // The smallest size of a command button at which its caption stays readable: its glyphs inside
