@@ -27,6 +27,9 @@
 #include "almanac/windows/huangdao.h"
 #include "app/BoyGirlTable.h"
 #include "app/MakerInfo.h"
+#include "app/ReminderSettingsWin.h"
+#include "app/Reminders.h"
+#include "app/TodayPanel.h"
 #include "app/Uabout.h"
 #include "app/Unt_servers.h"
 #include "calendar/windows/AnniversaryWin.h"
@@ -124,7 +127,16 @@ TFrmmain::TFrmmain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
             QStringLiteral("%1").arg(unsigned{date.day()}, 2, 10, QLatin1Char('0')));
     });
     connect(&kelvara::calendar::Anniversaries(), &kelvara::calendar::AnniversaryNotifier::Changed,
-            this, [this] { kelvara::ui::Guarded([this] { ShowComingAnniversaries(); }); });
+            this, [this] {
+                kelvara::ui::Guarded([this] {
+                    ShowComingAnniversaries();
+                    ui->TodayArea->Refresh();
+                });
+            });
+    // The today panel opens today's almanac and, at midnight, sends the new day's reminders.
+    connect(ui->TodayArea, &TodayPanel::activated, this,
+            [this] { kelvara::ui::Guarded([this] { RzButton57Click(ui->TodayArea); }); });
+    connect(ui->TodayArea, &TodayPanel::dayChanged, this, [this] { SendReminders(); });
 
     ui->RzPageControl1->setCurrentIndex(0);
     kelvara::ui::KeepTypedText(this);
@@ -213,6 +225,7 @@ void TFrmmain::BindHandlers() {
     KELVARA_BIND(ActAnniversariesClick, ui->ActAnniversaries);
     KELVARA_BIND(ActExportCalendarClick, ui->ActExportCalendar);
     KELVARA_BIND(ActBaziClick, ui->ActBazi);
+    KELVARA_BIND(ActReminderSettingsClick, ui->ActReminderSettings);
     KELVARA_BIND(dxBarButton5Click, ui->dxBarButton5);
     KELVARA_BIND(dxBarButton171Click, ui->dxBarButton171);
     KELVARA_BIND(dxBarButton55Click, ui->dxBarButton100);
@@ -263,12 +276,23 @@ void TFrmmain::showEvent(QShowEvent* event) {
         const QSize frame = frameGeometry().size() - geometry().size();
         resize(QSize(800, 600) - frame);
         kelvara::ui::CentreOnScreen(this);
-        // What is wrong with the holiday data is told once the window is on the screen.
-        QTimer::singleShot(0, this, [] {
-            kelvara::ui::Guarded([] { static_cast<void>(kelvara::ui::LoadHolidays()); });
-        });
     }
     kelvara::ui::Guarded([this] { FormShow(this); });
+}
+
+// What is wrong with the holiday data is told once the window is on the screen, and today's
+// holiday status and reminders follow it: none of them holds up the first paint.
+bool TFrmmain::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, this, [this] {
+            kelvara::ui::Guarded(
+                [this] { ui->TodayArea->SetHolidays(kelvara::ui::LoadHolidays()); });
+            SendReminders();
+        });
+    }
+    return handled;
 }
 
 void TFrmmain::closeEvent(QCloseEvent* event) {
@@ -394,6 +418,7 @@ void TFrmmain::dxBarButton43Click(QObject* /*Sender*/) {
 
 void TFrmmain::ActAnniversariesClick(QObject* /*Sender*/) {
     kelvara::calendar::OpenAnniversaryWindow();
+    ui->TodayArea->Refresh();  // the coming anniversaries as changed there
 }
 
 void TFrmmain::ActExportCalendarClick(QObject* /*Sender*/) {
@@ -402,6 +427,22 @@ void TFrmmain::ActExportCalendarClick(QObject* /*Sender*/) {
 
 void TFrmmain::ActBaziClick(QObject* /*Sender*/) {
     kelvara::ui::ShowOneInstanceModal(FrmBazi);
+}
+
+void TFrmmain::ActReminderSettingsClick(QObject* /*Sender*/) {
+    kelvara::ui::ShowOneInstanceModal(FrmReminderSettings);
+}
+
+void TFrmmain::SendReminders() {
+    try {
+        const kelvara::app::RemindResult result =
+            kelvara::app::SendDueReminders(kelvara::ui::Today());
+        for (const QString& error : result.errors) {
+            qWarning("kelvara: %s", qPrintable(error));
+        }
+    } catch (const std::exception& e) {
+        qWarning("kelvara: %s", e.what());
+    }
 }
 
 void TFrmmain::ShowComingAnniversaries() {

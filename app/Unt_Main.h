@@ -37,36 +37,37 @@ class TFrmmain : public QMainWindow {
 
     // Command handlers. Sender is the menu item or button that raised the command; a menu item
     // and a button of the same caption share one handler.
-    void dxBarButton5Click(QObject* Sender);       // Exit
-    void RzButton57Click(QObject* Sender);         // Today's almanac
-    void dxBarButton171Click(QObject* Sender);     // Today's almanac (menu)
-    void RzButton58Click(QObject* Sender);         // Date query
-    void RzButton1Click(QObject* Sender);          // Activity day
-    void RzButton3Click(QObject* Sender);          // Wedding day
-    void dxBarButton192Click(QObject* Sender);     // 打喷嚏占卜
-    void dxBarButton193Click(QObject* Sender);     // 面热测占卜
-    void dxBarButton196Click(QObject* Sender);     // 心惊测占卜
-    void dxBarButton198Click(QObject* Sender);     // 犬吠测占卜
-    void dxBarButton200Click(QObject* Sender);     // 眼跳测占卜
-    void dxBarButton199Click(QObject* Sender);     // 耳热测占卜
-    void dxBarButton197Click(QObject* Sender);     // 耳鸣测占卜
-    void dxBarButton19Click(QObject* Sender);      // Mobile number
-    void dxBarButton22Click(QObject* Sender);      // QQ number
-    void dxBarButton23Click(QObject* Sender);      // More numbers
-    void dxBarButton82Click(QObject* Sender);      // Net name
-    void dxBarButton43Click(QObject* Sender);      // Perpetual calendar
-    void ActAnniversariesClick(QObject* Sender);   // 纪念日
-    void ActExportCalendarClick(QObject* Sender);  // 导出日历
-    void ActBaziClick(QObject* Sender);            // 八字
-    void dxBarButton39Click(QObject* Sender);      // Boy or girl
-    void dxBarButton53Click(QObject* Sender);      // Customer service
-    void dxBarButton45Click(QObject* Sender);      // About
-    void dxBarButton44Click(QObject* Sender);      // Home page
-    void dxBarButton63Click(QObject* Sender);      // Mail
-    void dxBarButton64Click(QObject* Sender);      // Chat
-    void dxBarButton47Click(QObject* Sender);      // Update: the version and where new ones are
-    void dxBarButton55Click(QObject* Sender);      // 吉日查询: the first activity's day window
-    void dxBarButton27Click(QObject* Sender);      // 生肖配对
+    void dxBarButton5Click(QObject* Sender);         // Exit
+    void RzButton57Click(QObject* Sender);           // Today's almanac
+    void dxBarButton171Click(QObject* Sender);       // Today's almanac (menu)
+    void RzButton58Click(QObject* Sender);           // Date query
+    void RzButton1Click(QObject* Sender);            // Activity day
+    void RzButton3Click(QObject* Sender);            // Wedding day
+    void dxBarButton192Click(QObject* Sender);       // 打喷嚏占卜
+    void dxBarButton193Click(QObject* Sender);       // 面热测占卜
+    void dxBarButton196Click(QObject* Sender);       // 心惊测占卜
+    void dxBarButton198Click(QObject* Sender);       // 犬吠测占卜
+    void dxBarButton200Click(QObject* Sender);       // 眼跳测占卜
+    void dxBarButton199Click(QObject* Sender);       // 耳热测占卜
+    void dxBarButton197Click(QObject* Sender);       // 耳鸣测占卜
+    void dxBarButton19Click(QObject* Sender);        // Mobile number
+    void dxBarButton22Click(QObject* Sender);        // QQ number
+    void dxBarButton23Click(QObject* Sender);        // More numbers
+    void dxBarButton82Click(QObject* Sender);        // Net name
+    void dxBarButton43Click(QObject* Sender);        // Perpetual calendar
+    void ActAnniversariesClick(QObject* Sender);     // 纪念日
+    void ActExportCalendarClick(QObject* Sender);    // 导出日历
+    void ActBaziClick(QObject* Sender);              // 八字
+    void ActReminderSettingsClick(QObject* Sender);  // 提醒设置
+    void dxBarButton39Click(QObject* Sender);        // Boy or girl
+    void dxBarButton53Click(QObject* Sender);        // Customer service
+    void dxBarButton45Click(QObject* Sender);        // About
+    void dxBarButton44Click(QObject* Sender);        // Home page
+    void dxBarButton63Click(QObject* Sender);        // Mail
+    void dxBarButton64Click(QObject* Sender);        // Chat
+    void dxBarButton47Click(QObject* Sender);        // Update: the version and where new ones are
+    void dxBarButton55Click(QObject* Sender);  // 吉日查询: the first activity's day window
+    void dxBarButton27Click(QObject* Sender);  // 生肖配对
 
     // Gives the date query bar its default date.
     void FormShow(QObject* Sender);
@@ -78,6 +79,7 @@ class TFrmmain : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
     // Enter in a box of the date query bar runs 查询 (with a box's list open, it picks).
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     // Opens the daily almanac window on the given, already checked, texts.
     virtual void OpenDayAlmanac(const QString& year, const QString& month, const QString& day);
 
@@ -90,10 +92,13 @@ class TFrmmain : public QMainWindow {
     // Names the anniversaries of the coming week in the status bar, the whole list in the
     // tooltip; again whenever they change.
     void ShowComingAnniversaries();
+    // Sends the reminders due today that were not sent yet; failures go to stderr.
+    void SendReminders();
 
     std::unique_ptr<Ui::TFrmmain> ui;
     bool sized_ = false;
     ElidedLabel* anniversary_pane_ = nullptr;
+    bool painted_ = false;
 };
 
 // The smallest size of a command button at which its caption stays readable: its glyphs inside

@@ -4,7 +4,10 @@
 #include <memory>
 #include <string_view>
 
+#include <QCoreApplication>
+
 #include "app/Application.h"
+#include "app/Reminders.h"
 #include "app/Unt_Main.h"
 #include "ui/FirstPaint.h"
 #include "ui/Fonts.h"
@@ -12,7 +15,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: kelvara [--help | --version]\n"
+    "Usage: kelvara [--help | --version | --remind]\n"
     "\n"
     "Kelvara is a desktop almanac for Chinese users: the traditional almanac entry of any\n"
     "day, a perpetual lunar calendar with festivals and solar terms, a search for a good day\n"
@@ -23,7 +26,11 @@ constexpr const char* kUsage =
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"
-    "      --version  show the version and exit\n";
+    "      --version  show the version and exit\n"
+    "      --remind   send today's reminders (纪念日, and solar terms and holidays when\n"
+    "                 switched on) as desktop notifications, each at most once a day, and\n"
+    "                 exit; needs no display, only the session bus. Exit status 1 when a\n"
+    "                 reminder could not be sent\n";
 
 }  // namespace
 
@@ -36,6 +43,11 @@ int main(int argc, char** argv) {
         }
         if (arg == "--version") {
             return std::printf("kelvara %s\n", KELVARA_VERSION) < 0 ? 1 : 0;
+        }
+        if (arg == "--remind") {
+            QCoreApplication app(argc, argv);
+            QCoreApplication::setApplicationName(QStringLiteral("Kelvara"));
+            return kelvara::app::RunRemindCommand();
         }
     }
     KelvaraApplication app(argc, argv);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iterator>
 
 #include "calendar/LunarMonths.h"
 #include "text/Utf8.h"
@@ -56,6 +57,25 @@ std::optional<AnniversaryKind> KindFromName(std::string_view name) {
     return std::nullopt;
 }
 
+int DefaultReminder(AnniversaryKind kind) {
+    return kind == AnniversaryKind::Anniversary ? 0 : 3;
+}
+
+bool IsReminderChoice(int remind) {
+    return std::find(std::begin(kReminderChoices), std::end(kReminderChoices), remind) !=
+           std::end(kReminderChoices);
+}
+
+std::string ReminderName(int remind) {
+    if (!IsReminderChoice(remind)) {
+        return {};
+    }
+    if (remind == kNoReminder) {
+        return "不提醒";
+    }
+    return remind == 0 ? "当天" : "提前" + std::to_string(remind) + "天";
+}
+
 std::string ValidateAnniversary(const Anniversary& e, Validation validation) {
     if (validation == Validation::ForWriting &&
         kelvara::text::NameFault(e.name) == kelvara::text::Utf8Fault::Invisible) {
@@ -97,6 +117,9 @@ std::string ValidateAnniversary(const Anniversary& e, Validation validation) {
     }
     if (e.first_year != 0 && (e.first_year < 1 || e.first_year > 9999)) {
         return "起始年应在 1 到 9999 之间";
+    }
+    if (!IsReminderChoice(e.remind)) {
+        return "提醒只能是不提醒、当天、提前1天、提前3天或提前7天";
     }
     return {};
 }

@@ -38,7 +38,20 @@ struct Anniversary {
     int day = 1;
     int first_year = 0;  // 0 for none
     std::string note;
+    // Days before an occurrence that the user is reminded of it: 0 (当天), 1, 3 or 7;
+    // kNoReminder (不提醒). New entries take DefaultReminder(kind).
+    int remind = 0;
 };
+
+inline constexpr int kNoReminder = -1;
+// The choices in the order the windows offer them: 不提醒, 当天, 提前1天, 提前3天, 提前7天.
+inline constexpr int kReminderChoices[] = {kNoReminder, 0, 1, 3, 7};
+
+// 提前3天 for 生日 and 忌日, 当天 for 纪念日.
+int DefaultReminder(AnniversaryKind kind);
+// "不提醒", "当天", "提前3天"; "" for a value that is not a choice.
+std::string ReminderName(int remind);
+bool IsReminderChoice(int remind);
 
 struct Occurrence {
     Date date;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "calendar/LunarMonths.h"
+#include "calendar/Reminders.h"
 
 namespace DateCn {
 namespace {
@@ -24,8 +25,8 @@ using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
 struct Writer {
     icalcomponent* calendar;
     icaltimetype stamp;
-    void Add(const std::string& uid, Date date, const std::string& summary,
-             const std::string& description, const char* category) const;
+    icalcomponent* Add(const std::string& uid, Date date, const std::string& summary,
+                       const std::string& description, const char* category) const;
 };
 
 icaltimetype DateValue(Date date) {
@@ -36,8 +37,8 @@ icaltimetype DateValue(Date date) {
     return t;
 }
 
-void Writer::Add(const std::string& uid, Date date, const std::string& summary,
-                 const std::string& description, const char* category) const {
+icalcomponent* Writer::Add(const std::string& uid, Date date, const std::string& summary,
+                           const std::string& description, const char* category) const {
     icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
     icalcomponent_add_property(event, icalproperty_new_uid(uid.c_str()));
     icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
@@ -51,6 +52,26 @@ void Writer::Add(const std::string& uid, Date date, const std::string& summary,
     icalcomponent_add_property(event, icalproperty_new_categories(category));
     icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
     icalcomponent_add_component(calendar, event);
+    return event;
+}
+
+// The entry's reminder as an alarm at 09:00: on the day for 当天 (PT9H after the all-day
+// start), N days before as -P{N-1}DT15H.
+void AddAlarm(icalcomponent* event, int remind, const std::string& text) {
+    icaltriggertype trigger = icaltriggertype_from_int(0);
+    trigger.duration = icaldurationtype_null_duration();
+    if (remind == 0) {
+        trigger.duration.hours = 9;
+    } else {
+        trigger.duration.is_neg = 1;
+        trigger.duration.days = static_cast<unsigned>(remind - 1);
+        trigger.duration.hours = 15;
+    }
+    icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
+    icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+    icalcomponent_add_property(alarm, icalproperty_new_description(text.c_str()));
+    icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
+    icalcomponent_add_component(event, alarm);
 }
 
 // The lunar year a day belongs to: January and February days of 冬月 and 腊月 belong to the
@@ -133,7 +154,11 @@ void AddAnniversaries(const Writer& w, const IcsOptions& o,
             if (!e.note.empty()) {
                 description += "\n" + e.note;
             }
-            w.Add(uid, d.date, e.name, description, std::string(KindName(e.kind)).c_str());
+            icalcomponent* event =
+                w.Add(uid, d.date, e.name, description, std::string(KindName(e.kind)).c_str());
+            if (e.remind != kNoReminder) {
+                AddAlarm(event, e.remind, kelvara::calendar::ReminderSummary(e.remind, e.name));
+            }
         }
     }
 }

@@ -7,6 +7,8 @@
 // with the entry's token (unique across files, so that the exports of several people can go
 // into one shared calendar) and the lunar or Gregorian year of the occurrence; an entry
 // without a token (of a file written by an earlier version) has its id in place of the token.
+// An anniversary with a reminder carries it as a VALARM (ACTION:DISPLAY) at 09:00 on the day
+// (当天) or N days before (提前N天), its description the notification's summary.
 // Written with libical.
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
 // anniv add|list|remove|dates: the user's anniversaries (纪念日) in their own data file.
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -49,6 +50,7 @@ void RunAdd(Args args, std::string& out) {
     DateCn::Anniversary e;
     e.name = std::string(args[1]);
     bool dated = false;
+    std::optional<int> remind;
     for (std::size_t i = 2; i < args.size(); ++i) {
         const std::string_view option = args[i];
         if (i + 1 >= args.size()) {
@@ -71,6 +73,11 @@ void RunAdd(Args args, std::string& out) {
             e.first_year = ParseNumber(value, "--year", 1, 9999);
         } else if (option == "--note") {
             e.note = std::string(value);
+        } else if (option == "--remind") {
+            remind = value == "none" ? DateCn::kNoReminder : ParseNumber(value, "--remind", 0, 7);
+            if (!DateCn::IsReminderChoice(*remind)) {
+                throw UsageError("--remind is one of 0, 1, 3, 7 (days before) or none");
+            }
         } else {
             throw UsageError("unknown option '" + std::string(option) + "'");
         }
@@ -78,6 +85,7 @@ void RunAdd(Args args, std::string& out) {
     if (!dated) {
         throw UsageError("give the date with --lunar [闰]M-D or --solar M-D");
     }
+    e.remind = remind.value_or(DateCn::DefaultReminder(e.kind));
     if (const std::string problem = DateCn::ValidateAnniversary(e); !problem.empty()) {
         throw UsageError(problem);
     }
@@ -87,11 +95,11 @@ void RunAdd(Args args, std::string& out) {
 }
 
 void RunList(std::string& out) {
-    out += "id\tname\tkind\tdate\n";
+    out += "id\tname\tkind\tdate\tremind\n";
     for (const DateCn::Anniversary& e :
          data::AnniversaryStore(data::DefaultAnniversaryPath()).List()) {
         out += std::to_string(e.id) + '\t' + e.name + '\t' + std::string(DateCn::KindName(e.kind)) +
-               '\t' + DateCn::AnniversaryDateText(e) + '\n';
+               '\t' + DateCn::AnniversaryDateText(e) + '\t' + DateCn::ReminderName(e.remind) + '\n';
     }
 }
 
@@ -149,8 +157,9 @@ void RunAnniv(Args args, std::string& out) {
 const bool kRegistered = RegisterCommand(
     {"anniv",
      "anniv add NAME (--lunar [闰]M-D | --solar M-D) [--kind 生日|纪念日|忌日] [--year YYYY] "
-     "[--note TEXT] | list | remove ID | dates YEAR",
-     "the user's anniversaries: add one (prints its id), list them (TSV id, name, kind, date), "
+     "[--note TEXT] [--remind 0|1|3|7|none] | list | remove ID | dates YEAR",
+     "the user's anniversaries: add one (prints its id), list them (TSV id, name, kind, date, "
+     "remind), "
      "remove one, or every occurrence in a year (TSV date, name, kind)",
      1, 12, RunAnniv});
 

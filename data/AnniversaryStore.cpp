@@ -213,12 +213,14 @@ std::int64_t QueryInt(const Connection& c, const char* sql) {
     return s.Step() ? sqlite3_column_int64(s.get(), 0) : 0;
 }
 
-// The schema version of the files of earlier versions: the table without tokens.
+// The schema versions of the files of earlier versions: the table without tokens, and with
+// tokens but without reminders.
 constexpr int kUntokenedVersion = 1;
+constexpr int kUnremindedVersion = 2;
 
-enum class FileState { Empty, Untokened, Current };
+enum class FileState { Empty, Untokened, Unreminded, Current };
 
-// Tells an empty file from ours (of either version); throws for anything else. Run inside a
+// Tells an empty file from ours (of any version); throws for anything else. Run inside a
 // transaction so that nobody changes the file between the look and the change.
 FileState Recognise(const Connection& c) {
     const std::int64_t app_id = QueryInt(c, "PRAGMA application_id");
@@ -242,7 +244,9 @@ FileState Recognise(const Connection& c) {
             throw DataError("纪念日文件 " + c.path() + " 已损坏，未作改动");
         }
     }
-    return version == kUntokenedVersion ? FileState::Untokened : FileState::Current;
+    return version == kUntokenedVersion    ? FileState::Untokened
+           : version == kUnremindedVersion ? FileState::Unreminded
+                                           : FileState::Current;
 }
 
 // 128 random bits as 32 lowercase hex digits. A new std::random_device each time: no
@@ -269,7 +273,7 @@ bool IsToken(const std::string& text) {
 void CreateSchema(const Connection& c) {
     c.Exec(
         "PRAGMA application_id = 1263294017;"  // kAnniversaryApplicationId
-        "PRAGMA user_version = 2;"
+        "PRAGMA user_version = 3;"
         "CREATE TABLE anniversary ("
         " id INTEGER PRIMARY KEY AUTOINCREMENT,"
         " name TEXT NOT NULL,"
@@ -280,13 +284,17 @@ void CreateSchema(const Connection& c) {
         " day INTEGER NOT NULL,"
         " first_year INTEGER,"
         " note TEXT NOT NULL DEFAULT '',"
-        " token TEXT NOT NULL DEFAULT '')");
+        " token TEXT NOT NULL DEFAULT '',"
+        " remind INTEGER NOT NULL DEFAULT 0)");
 }
 static_assert(kAnniversaryApplicationId == 1263294017);
-static_assert(kAnniversarySchemaVersion == 2);
+static_assert(kAnniversarySchemaVersion == 3);
 
-// A file of the earlier version to the current one: the same table as CreateSchema makes,
-// with a token for every entry.
+// The reminder an entry of a file without reminders has: its kind's default, as for a new
+// entry. SQL of DateCn::DefaultReminder.
+constexpr const char* kDefaultRemindSql = "CASE kind WHEN '纪念日' THEN 0 ELSE 3 END";
+
+// A file of version 1 to version 2: the token column, with a token for every entry.
 void AddTokens(const Connection& c) {
     c.Exec("ALTER TABLE anniversary ADD COLUMN token TEXT NOT NULL DEFAULT ''");
     std::vector<std::int64_t> ids;
@@ -303,6 +311,13 @@ void AddTokens(const Connection& c) {
         s.Step();
     }
     c.Exec("PRAGMA user_version = 2");
+}
+
+// A file of version 2 to the current one: every entry gets its kind's default reminder.
+void AddReminders(const Connection& c) {
+    c.Exec("ALTER TABLE anniversary ADD COLUMN remind INTEGER NOT NULL DEFAULT 0");
+    c.Exec((std::string("UPDATE anniversary SET remind = ") + kDefaultRemindSql).c_str());
+    c.Exec("PRAGMA user_version = 3");
 }
 
 // A change: one immediate transaction, rolled back on any failure, and when the change returns
@@ -328,6 +343,10 @@ auto Write(const std::string& path, bool create, Change change) {
                 break;
             case FileState::Untokened:
                 AddTokens(c);
+                AddReminders(c);
+                break;
+            case FileState::Unreminded:
+                AddReminders(c);
                 break;
             case FileState::Current:
                 break;
@@ -365,6 +384,7 @@ void BindEntry(const Statement& s, const DateCn::Anniversary& e) {
         s.Bind(7, std::int64_t{e.first_year});
     }
     s.Bind(8, e.note);
+    s.Bind(9, std::int64_t{e.remind});
 }
 
 void CheckEntry(const DateCn::Anniversary& e) {
@@ -402,12 +422,16 @@ std::vector<DateCn::Anniversary> AnniversaryStore::List() const {
     if (state == FileState::Empty) {
         return entries;
     }
-    // A file of the earlier version is read as it is: it is changed only by a change.
-    const bool tokens = state == FileState::Current;
-    Statement s(c, tokens ? "SELECT id, name, kind, calendar, leap, month, day, first_year, note,"
-                            " token FROM anniversary ORDER BY id"
-                          : "SELECT id, name, kind, calendar, leap, month, day, first_year, note,"
-                            " '' FROM anniversary ORDER BY id");
+    // A file of an earlier version is read as it is: it is changed only by a change. Its
+    // entries have no tokens (version 1) and their kind's default reminder.
+    const bool tokens = state != FileState::Untokened;
+    const std::string sql = std::string(
+                                "SELECT id, name, kind, calendar, leap, month, day,"
+                                " first_year, note, ") +
+                            (tokens ? "token" : "''") + ", " +
+                            (state == FileState::Current ? "remind" : kDefaultRemindSql) +
+                            " FROM anniversary ORDER BY id";
+    Statement s(c, sql.c_str());
     while (s.Step()) {
         DateCn::Anniversary e;
         e.id = sqlite3_column_int64(s.get(), 0);
@@ -420,6 +444,7 @@ std::vector<DateCn::Anniversary> AnniversaryStore::List() const {
         e.first_year = sqlite3_column_int(s.get(), 7);
         e.note = ColumnText(s.get(), 8);
         e.token = ColumnText(s.get(), 9);
+        e.remind = sqlite3_column_int(s.get(), 10);
         if (!kind || !DateCn::ValidateAnniversary(e, DateCn::Validation::ForReading).empty() ||
             (tokens && !IsToken(e.token))) {
             throw DataError("纪念日文件 " + path_ + " 已损坏（第 " + std::to_string(e.id) +
@@ -437,9 +462,9 @@ std::int64_t AnniversaryStore::Add(const DateCn::Anniversary& entry) {
     return Write(path_, true, [&](const Connection& c) {
         Statement s(c,
                     "INSERT INTO anniversary (name, kind, calendar, leap, month, day, first_year,"
-                    " note, token) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                    " note, remind, token) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         BindEntry(s, entry);
-        s.Bind(9, token);
+        s.Bind(10, token);
         s.Step();
         return static_cast<std::int64_t>(sqlite3_last_insert_rowid(c.get()));
     });
@@ -453,9 +478,9 @@ bool AnniversaryStore::Update(const DateCn::Anniversary& entry) {
     return Write(path_, false, [&](const Connection& c) {
         Statement s(c,
                     "UPDATE anniversary SET name = ?, kind = ?, calendar = ?, leap = ?, month = ?,"
-                    " day = ?, first_year = ?, note = ? WHERE id = ?");
+                    " day = ?, first_year = ?, note = ?, remind = ? WHERE id = ?");
         BindEntry(s, entry);
-        s.Bind(9, entry.id);
+        s.Bind(10, entry.id);
         s.Step();
         return sqlite3_changes(c.get()) > 0;
     });

@@ -12,7 +12,9 @@
 // - Each entry gets a random token when it is added (Anniversary::token). A file of schema
 //   version 1 (earlier versions, no tokens) is read as it is, its entries without tokens; the
 //   first change to it also gives every entry a token and makes it version 2, in the same
-//   transaction. A change that finds nothing to change leaves the file as it was.
+//   transaction. A file of version 2 (no reminders) is read with each entry's kind's default
+//   reminder (DateCn::DefaultReminder); the first change stores those reminders and makes it
+//   version 3. A change that finds nothing to change leaves the file as it was.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,7 +25,7 @@
 namespace kelvara::data {
 
 inline constexpr std::int32_t kAnniversaryApplicationId = 0x4B4C5641;  // "KLVA"
-inline constexpr int kAnniversarySchemaVersion = 2;
+inline constexpr int kAnniversarySchemaVersion = 3;
 
 // The file's path from the environment; throws DataError when neither an absolute
 // XDG_DATA_HOME nor HOME is set.

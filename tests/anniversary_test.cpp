@@ -187,6 +187,18 @@ TEST(Anniversary, Validation) {
              return e;
          }(),
          false},
+        {[] {
+             Anniversary e = Solar("两天前", 1, 1);
+             e.remind = 2;  // not one of the choices
+             return e;
+         }(),
+         false},
+        {[] {
+             Anniversary e = Solar("不提醒", 1, 1);
+             e.remind = kNoReminder;
+             return e;
+         }(),
+         true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ValidateAnniversary(c.entry).empty(), c.ok) << c.entry.name;
@@ -234,6 +246,7 @@ TEST_F(AnniversaryStoreTest, AddUpdateRemove) {
     Anniversary a = Lunar("妈妈生日", 8, 15, false, 1960);
     a.kind = AnniversaryKind::Birthday;
     a.note = "第一行\n第二行";
+    a.remind = 7;
     const auto id1 = store.Add(a);
     const auto id2 = store.Add(Solar("结婚纪念日", 2, 29));
     const auto id3 = store.Add(Lunar("外婆忌日", 4, 8, true));
@@ -244,14 +257,17 @@ TEST_F(AnniversaryStoreTest, AddUpdateRemove) {
     EXPECT_EQ(list[0].kind, AnniversaryKind::Birthday);
     EXPECT_EQ(list[0].first_year, 1960);
     EXPECT_EQ(list[0].note, a.note);
+    EXPECT_EQ(list[0].remind, 7);
     EXPECT_FALSE(list[1].lunar);
     EXPECT_TRUE(list[2].leap);
 
     list[1].name = "结婚";
     list[1].first_year = 2000;
+    list[1].remind = kNoReminder;
     EXPECT_TRUE(store.Update(list[1]));
     EXPECT_EQ(store.List()[1].name, "结婚");
     EXPECT_EQ(store.List()[1].first_year, 2000);
+    EXPECT_EQ(store.List()[1].remind, kNoReminder);
 
     EXPECT_TRUE(store.Remove(id3));
     EXPECT_FALSE(store.Remove(id3));
@@ -657,6 +673,42 @@ TEST(IcsExport, EventsDatesUidsAndDescriptions) {
     }
 }
 
+// Each reminder is an alarm at 09:00: on the day, or N days before the all-day start.
+TEST(IcsExport, RemindersAreAlarmsAtNine) {
+    std::vector<Anniversary> entries = {Lunar("妈妈生日", 8, 15), Solar("结婚", 5, 20),
+                                        Solar("提前一天", 6, 1), Solar("安静", 7, 1)};
+    entries[0].remind = 3;
+    entries[1].remind = 0;
+    entries[2].remind = 1;
+    entries[3].remind = kNoReminder;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].id = static_cast<std::int64_t>(i + 1);
+    }
+    IcsOptions o;
+    o.from_year = 2027;
+    o.to_year = 2027;
+    o.festivals = o.terms = o.holidays = false;
+    o.stamp = 1;
+    const std::string text = ExportIcs(o, entries);
+    const auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos;
+             at = text.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count("BEGIN:VALARM"), 3u);
+    EXPECT_EQ(count("ACTION:DISPLAY"), 3u);
+    EXPECT_EQ(count("TRIGGER:-P2DT15H"), 1u) << text;
+    EXPECT_EQ(count("DESCRIPTION:3天后：妈妈生日"), 1u);
+    EXPECT_EQ(count("TRIGGER:PT9H"), 1u);
+    EXPECT_EQ(count("DESCRIPTION:今天：结婚"), 1u);
+    EXPECT_EQ(count("TRIGGER:-PT15H"), 1u);
+    EXPECT_EQ(count("DESCRIPTION:明天：提前一天"), 1u);
+    EXPECT_EQ(count("安静"), 1u);  // the summary only: no alarm
+}
+
 TEST(IcsExport, ChoicesAndSpan) {
     IcsOptions o;
     o.from_year = o.to_year = 2025;
@@ -757,6 +809,10 @@ TEST_F(AnniversaryStoreTest, AFileOfTheEarlierSchemaIsReadAsItIsAndUpgradedByThe
     EXPECT_EQ(list[0].name, "妈妈生日");
     EXPECT_EQ(list[0].kind, AnniversaryKind::Birthday);
     EXPECT_EQ(list[1].id, 3);
+    // Without a reminder column, each entry has its kind's default: 提前3天 for 生日, 当天 for
+    // 纪念日.
+    EXPECT_EQ(list[0].remind, 3);
+    EXPECT_EQ(list[1].remind, 0);
     EXPECT_EQ(Uids2025(store), (std::vector<std::string>{"anniversary-3-2025@kelvara",
                                                          "anniversary-1-2025@kelvara"}));
     // Neither reading nor a change that changes nothing touches it.
@@ -778,12 +834,18 @@ TEST_F(AnniversaryStoreTest, AFileOfTheEarlierSchemaIsReadAsItIsAndUpgradedByThe
     EXPECT_EQ(tokens.size(), 3u);
     EXPECT_EQ(list[0].name, "妈妈生日");
     EXPECT_EQ(list[1].id, 3);
+    // The defaults are stored with the reminder column; the user's data are as they were.
+    EXPECT_EQ(list[0].remind, 3);
+    EXPECT_EQ(list[1].remind, 0);
+    EXPECT_EQ(list[1].name, "闰日");
+    EXPECT_EQ(list[1].day, 29);
+    EXPECT_EQ(QueryText(path_, "SELECT group_concat(remind) FROM anniversary"), "3,0,0");
     const auto uid = [](const Anniversary& e) {
         return "anniversary-" + e.token + "-2025@kelvara";
     };
     EXPECT_EQ(Uids2025(store),
               (std::vector<std::string>{uid(list[2]), uid(list[1]), uid(list[0])}));
-    EXPECT_EQ(QueryText(path_, "PRAGMA user_version"), "2");
+    EXPECT_EQ(QueryText(path_, "PRAGMA user_version"), "3");
     const std::string fresh = (dir_ / "fresh.db").string();
     kelvara::data::AnniversaryStore(fresh).Add(Solar("x", 1, 1));
     const char* table = "SELECT sql FROM sqlite_schema WHERE name = 'anniversary'";

@@ -104,6 +104,8 @@ class AnniversaryUiTest : public QObject {
         auto stored = Store().List();
         QCOMPARE(stored.size(), 1u);
         QCOMPARE(QString::fromStdString(stored[0].name), QStringLiteral("妈妈生日"));
+        // The reminder followed the kind to 生日's default.
+        QCOMPARE(stored[0].remind, 3);
 
         // Edit: to a Gregorian 29 February, which falls on the 28th in 2028's neighbours.
         list->topLevelItem(0)->setSelected(true);

@@ -31,6 +31,7 @@
 #include "app/Application.h"
 #include "app/BoyGirlTable.h"
 #include "app/MakerInfo.h"
+#include "app/ReminderSettingsWin.h"
 #include "app/Uabout.h"
 #include "app/Unt_Main.h"
 #include "app/Unt_servers.h"
@@ -162,6 +163,7 @@ const std::vector<std::pair<QString, QStringList>> kMenus = {
          QStringLiteral("纪念日|ActAnniversariesClick"),
          QStringLiteral("导出日历|ActExportCalendarClick"),
          QStringLiteral("八字|ActBaziClick"),
+         QStringLiteral("提醒设置|ActReminderSettingsClick"),
      }},
     {QStringLiteral("服务(&F)"),
      {
@@ -385,7 +387,7 @@ class AppShellTest : public QObject {
         QCOMPARE(tabs->width(), 186);
         QCOMPARE(Child<QWidget>("ImageBanner")->height(), 81);
         QCOMPARE(Child<QWidget>("RzButton58")->pos(), query);
-        QCOMPARE(Child<QWidget>("ImageCentre")->width(), 1000 - 186);
+        QCOMPARE(Child<QWidget>("TodayArea")->width(), 1000 - 186);
 
         const QString welcome = Child<QLabel>("RzStatusPane1")->text();
         QVERIFY(welcome.contains(kelvara::maker::Telephone()));
@@ -847,6 +849,9 @@ class AppShellTest : public QObject {
         QTest::newRow("calendar export")
             << tools << QStringLiteral("导出日历")
             << std::function<QWidget*()>([] { return FrmExport.data(); });
+        QTest::newRow("reminder settings")
+            << tools << QStringLiteral("提醒设置")
+            << std::function<QWidget*()>([] { return FrmReminderSettings.data(); });
         QTest::newRow("boy or girl") << tools << QStringLiteral("生男生女")
                                      << std::function<QWidget*()>([] { return Frm_NanNv.data(); });
         QTest::newRow("customer service")

@@ -290,6 +290,7 @@ class AnnivCli : public ::testing::Test {
         std::filesystem::create_directories(home_);
         setenv("HOME", home_.c_str(), 1);
         setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
         db_ = home_ / "data" / "kelvara" / "anniversaries.db";
     }
     void TearDown() override { std::filesystem::remove_all(home_); }
@@ -300,7 +301,7 @@ class AnnivCli : public ::testing::Test {
 TEST_F(AnnivCli, AddListDatesRemove) {
     Result r = RunCli({"anniv", "list"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "id\tname\tkind\tdate\n");
+    EXPECT_EQ(r.out, "id\tname\tkind\tdate\tremind\n");
     EXPECT_EQ(RunCli({"anniv", "dates", "2022"}).out, "date\tname\tkind\n");
     EXPECT_FALSE(std::filesystem::exists(home_ / "data")) << "reading made the data folder";
 
@@ -309,7 +310,7 @@ TEST_F(AnnivCli, AddListDatesRemove) {
         {"anniv", "add", "腊月初五", "--kind", "忌日", "--lunar", "12-5"},
         {"anniv", "add", "闰月", "--lunar", "闰2-1"},
         {"anniv", "add", "年三十", "--lunar", "12-30"},
-        {"anniv", "add", "闰日", "--solar", "2-29", "--note", "四年一次"},
+        {"anniv", "add", "闰日", "--solar", "2-29", "--note", "四年一次", "--remind", "7"},
     };
     for (std::size_t i = 0; i < adds.size(); ++i) {
         r = RunCli(adds[i]);
@@ -317,12 +318,23 @@ TEST_F(AnnivCli, AddListDatesRemove) {
         EXPECT_EQ(r.out, std::to_string(i + 1) + "\n");
     }
     EXPECT_EQ(RunCli({"anniv", "list"}).out,
-              "id\tname\tkind\tdate\n"
-              "1\t妈妈生日\t生日\t农历八月十五\n"
-              "2\t腊月初五\t忌日\t农历腊月初五\n"
-              "3\t闰月\t纪念日\t农历闰二月初一\n"
-              "4\t年三十\t纪念日\t农历腊月三十\n"
-              "5\t闰日\t纪念日\t公历2月29日\n");
+              "id\tname\tkind\tdate\tremind\n"
+              "1\t妈妈生日\t生日\t农历八月十五\t提前3天\n"
+              "2\t腊月初五\t忌日\t农历腊月初五\t提前3天\n"
+              "3\t闰月\t纪念日\t农历闰二月初一\t当天\n"
+              "4\t年三十\t纪念日\t农历腊月三十\t当天\n"
+              "5\t闰日\t纪念日\t公历2月29日\t提前7天\n");
+    // What is due on a day, as the notifications would send it; nothing is remembered, so
+    // asking twice gives the same answer.
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(RunCli({"remind", "--date", "2022-09-07"}).out,
+                  "due\tname\tkind\tdate\tlunar\tdays_before\n"
+                  "2022-09-07\t妈妈生日\t生日\t2022-09-10\t农历八月十五\t3\n");
+    }
+    EXPECT_EQ(RunCli({"remind", "--date", "2024-02-22"}).out,
+              "due\tname\tkind\tdate\tlunar\tdays_before\n"
+              "2024-02-22\t闰日\t纪念日\t2024-02-29\t农历正月二十\t7\n");
+    EXPECT_EQ(Lines(RunCli({"remind", "--date", "2022-09-08"}).out).size(), 1u);
     // 2022: 腊月初五 of two lunar years; 2023: the leap month, 腊月三十 on 廿九, no 腊月初五.
     EXPECT_EQ(RunCli({"anniv", "dates", "2022"}).out,
               "date\tname\tkind\n"
@@ -387,6 +399,11 @@ TEST_F(AnnivCli, BadInputChangesNothing) {
         {"anniv", "add", "x", "--solar", "1-1", "--bogus", "1"},
         {"anniv", "add", "", "--solar", "1-1"},
         {"anniv", "add", "a\tb", "--solar", "1-1"},
+        {"anniv", "add", "x", "--solar", "1-1", "--remind", "2"},
+        {"anniv", "add", "x", "--solar", "1-1", "--remind", "never"},
+        {"remind", "--date"},
+        {"remind", "--date", "2025-02-30"},
+        {"remind", "--day", "2025-02-01"},
         {"anniv", "remove", "x"},
         {"anniv", "dates", "1800"},
         {"anniv", "list", "x"},

@@ -75,6 +75,21 @@ try:
     check(all(str(ev.get("DESCRIPTION")) == "农历八月十五" for ev in mid_autumn),
           "description 农历八月十五")
 
+    # Reminders as alarms at 09:00: 生日 and 忌日 3 days before by default, 纪念日 on the day.
+    def alarms(summary):
+        return [(str(a.get("ACTION")), a.decoded("TRIGGER"), str(a.get("DESCRIPTION")))
+                for ev in events if str(ev.get("SUMMARY")) == summary for a in ev.walk("VALARM")]
+    nine = datetime.timedelta(hours=9)
+    check(alarms("妈妈生日") == [("DISPLAY", nine - datetime.timedelta(days=3),
+                                  "3天后：妈妈生日")] * 4, f"妈妈生日 alarms {alarms('妈妈生日')}")
+    check(alarms("年三十") == [("DISPLAY", nine, "今天：年三十")] * 4,
+          f"年三十 alarms {alarms('年三十')}")
+    run([CLI, "anniv", "add", "静默", "--solar", "3-3", "--remind", "none"], env)
+    quiet = icalendar.Calendar.from_ical(
+        run([CLI, "ics", "2022", "2022", "--anniversaries"], env).stdout)
+    check([len(ev.walk("VALARM")) for ev in quiet.walk("VEVENT")
+           if str(ev.get("SUMMARY")) == "静默"] == [0], "no alarm for 不提醒")
+
     # Everything for ten years parses too, with the festivals and terms on their days.
     full = icalendar.Calendar.from_ical(run([CLI, "ics", "2025", "2034"], env).stdout)
     days = {(ev.decoded("DTSTART").isoformat(), str(ev.get("SUMMARY")))
@@ -135,6 +150,12 @@ local_timezone = UTC
         check(set(listed) == expected,
               f"khal days: missing {sorted(expected - set(listed))}, "
               f"extra {sorted(set(listed) - expected)}")
+        # khal keeps the alarms: every event of the anniversaries has one.
+        out = run([khal, "list", "--format", "{title}\t{alarm-symbol}", "--day-format", "",
+                   "2022-01-01", "2025-12-31"], env, timeout=120).stdout
+        with_alarm = [line for line in out.splitlines() if line.split("\t")[-1].strip()]
+        check(len(with_alarm) == len(expected),
+              f"khal shows {len(with_alarm)} events with an alarm, want {len(expected)}")
 
         # The holidays import too; a changed day replaces its event (same UID) on import.
         holiday_ics = os.path.join(home, "holidays.ics")

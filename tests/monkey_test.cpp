@@ -356,14 +356,21 @@ class MonkeyTest : public QObject {
             QVERIFY2(classes.contains(QString::fromLatin1(name)), name);
         }
         QCOMPARE(Snapshot(program_dir), program_before);
-        // The one file a command may write: the anniversaries a random "保存" stored, the
-        // user's own data; it must be whole and readable.
+        // The files a command may write: the anniversaries a random "保存" stored, the
+        // user's own data, which must be whole and readable; the reminder settings with the
+        // login entry, and the record of the reminders sent today.
         const QString own = home + QStringLiteral("/.local/share");
+        const QString config = home + QStringLiteral("/.config");
+        const QString state = home + QStringLiteral("/.local/state");
         const auto others = [&](QStringList entries) {
             entries.removeIf([&](const QString& entry) {
                 const QString path = entry.section(QLatin1Char(' '), 0, 0);
                 return path == home + QStringLiteral("/.local") || path == own ||
-                       path.startsWith(own + QStringLiteral("/kelvara"));
+                       path.startsWith(own + QStringLiteral("/kelvara")) || path == config ||
+                       path.startsWith(config + QStringLiteral("/kelvara")) ||
+                       path == config + QStringLiteral("/autostart") ||
+                       path == config + QStringLiteral("/autostart/kelvara-remind.desktop") ||
+                       path == state || path.startsWith(state + QStringLiteral("/kelvara"));
             });
             return entries;
         };

@@ -54,4 +54,8 @@ for name, _ in programs[:-1]:
 first = programs[0][0]
 ok = all(median[test][i] <= 1.5 * median[first][i] for i in (0, 1))
 print("goal (<= 1.5x %s on both): %s" % (first, "met" if ok else "NOT met"))
+glyphs = "glyphs-window"
+if glyphs in median and glyphs != test:
+    print("goal (time <= 1.25x %s): %s" % (glyphs, "met" if median[test][0] <= 1.25 * median[glyphs][0]
+                                          else "NOT met"))
 sys.exit(0 if ok else 1)

@@ -6,8 +6,9 @@
 #
 # Builds both in Release in $BUILD_DIR (default build/bench-startup). Runs under Xvfb when no
 # display is set and xvfb-run is installed, otherwise on the offscreen platform. Goal: kelvara
-# within 1.5 times the empty window on both figures. The glyphs window (the main window's Chinese
-# captions and nothing else) shows what the fonts alone cost.
+# within 1.5 times the empty window on both figures, and its time within 1.25 times the glyphs
+# window's. The glyphs window (the main window's Chinese captions and a typical day's today
+# panel text, and nothing else) shows what the fonts alone cost.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs=${1:-20}

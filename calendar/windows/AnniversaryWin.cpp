@@ -10,7 +10,9 @@
 #include <QSignalBlocker>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 
 #include "calendar/LunarMonths.h"
@@ -55,6 +57,15 @@ std::vector<DateCn::Anniversary> LoadAnniversaries(std::string* error) {
 }  // namespace kelvara::calendar
 
 namespace {
+
+// The reminder box's row of a reminder (DateCn::kReminderChoices order).
+int RemindIndex(int remind) {
+    const auto* found =
+        std::find(std::begin(DateCn::kReminderChoices), std::end(DateCn::kReminderChoices), remind);
+    return found == std::end(DateCn::kReminderChoices)
+               ? 0
+               : static_cast<int>(found - std::begin(DateCn::kReminderChoices));
+}
 
 QString Q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -111,6 +122,17 @@ TFrmAnniversary::TFrmAnniversary(QWidget* parent, std::optional<DateCn::Date> ne
         }
     });
     connect(ui_->LeapBox, &QCheckBox::toggled, this, [this] { UpdateNextText(); });
+    // A reminder left at the kind's default follows the kind to the new kind's default.
+    connect(ui_->KindBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (filling_ || index < 0) {
+            return;
+        }
+        const auto kind = static_cast<DateCn::AnniversaryKind>(index);
+        if (RemindIndex(DateCn::DefaultReminder(shown_kind_)) == ui_->RemindBox->currentIndex()) {
+            ui_->RemindBox->setCurrentIndex(RemindIndex(DateCn::DefaultReminder(kind)));
+        }
+        shown_kind_ = kind;
+    });
     connect(ui_->FirstYearBox, &QSpinBox::valueChanged, this, [this] { UpdateNextText(); });
     WatchEditors();
 
@@ -286,6 +308,8 @@ void TFrmAnniversary::ShowEntry(const DateCn::Anniversary& e) {
     ui_->LeapBox->setChecked(e.leap);
     ui_->FirstYearBox->setValue(e.first_year);
     ui_->NoteEdit->setPlainText(Q(e.note));
+    ui_->RemindBox->setCurrentIndex(RemindIndex(e.remind));
+    shown_kind_ = e.kind;
     filling_ = false;
     FillMonthsAndDays(e.lunar, e.month, e.day);
     ui_->LeapBox->setChecked(e.leap);
@@ -305,6 +329,9 @@ DateCn::Anniversary TFrmAnniversary::EditedEntry() const {
     e.day = ui_->DayBox->currentIndex() + 1;
     e.first_year = ui_->FirstYearBox->value();
     e.note = ui_->NoteEdit->toPlainText().toStdString();
+    const int remind = std::clamp(ui_->RemindBox->currentIndex(), 0,
+                                  static_cast<int>(std::size(DateCn::kReminderChoices)) - 1);
+    e.remind = DateCn::kReminderChoices[static_cast<std::size_t>(remind)];
     return e;
 }
 
@@ -355,6 +382,7 @@ void TFrmAnniversary::NewButtonClick() {
     }
     DateCn::Anniversary e;
     e.kind = DateCn::AnniversaryKind::Anniversary;
+    e.remind = DateCn::DefaultReminder(e.kind);
     if (new_on_) {
         const DateCn::LunarCode code = DateCn::LunarDate(*new_on_);
         if (code != 0) {

@@ -67,6 +67,7 @@ class TFrmAnniversary : public QDialog {
     bool usable_ = true;
     bool filling_ = false;
     bool dirty_ = false;
+    DateCn::AnniversaryKind shown_kind_ = DateCn::AnniversaryKind::Anniversary;
 };
 
 // The live anniversaries window, or nothing.
