@@ -56,6 +56,10 @@ TodayPanel::TodayPanel(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_StyledBackground, false);
+    // The panel paints its own light paper (paintEvent), so its text is dark in any theme.
+    QPalette paper = palette();
+    paper.setColor(QPalette::WindowText, QColor(0x20, 0x18, 0x10));
+    setPalette(paper);
     ui_->TodayDate->setFont(kelvara::ui::MakeFont(kelvara::ui::Face::Song, 22, true));
     ui_->TodayLunar->setFont(kelvara::ui::MakeFont(kelvara::ui::Face::Song, 16, true));
     QPalette red = palette();

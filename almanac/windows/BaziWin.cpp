@@ -69,8 +69,12 @@ void TFrmBazi::ReadButtonClick() {
                 QString::fromStdString(r == 0 ? bazi.pillars[i] : bazi.nayin[i]));
             item->setTextAlignment(Qt::AlignCenter);
             if (r == 0) {
-                QFont font = item->font();
-                font.setPointSizeF(font.pointSizeF() * 1.4);
+                QFont font = ui_->PillarTable->font();
+                if (font.pointSizeF() > 0) {
+                    font.setPointSizeF(font.pointSizeF() * 1.4);
+                } else {
+                    font.setPixelSize(font.pixelSize() * 7 / 5);
+                }
                 font.setBold(true);
                 item->setFont(font);
             }
