@@ -8,11 +8,14 @@
 
 KELVARA_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsqlite3-dev libical-dev libgtest-dev libgmock-dev \
 libbenchmark-dev qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n libgl-dev fonts-noto-cjk \
-help2man"
-KELVARA_TEST_PACKAGES="khal python3-icalendar poppler-utils xvfb xauth clang-14 libclang-rt-14-dev desktop-file-utils"
+help2man librsvg2-bin"
+KELVARA_TEST_PACKAGES="khal python3-icalendar poppler-utils xvfb xauth clang-14 libclang-rt-14-dev desktop-file-utils \
+appstream"
 # What .ci/run needs beyond the tests: the formatter, the source data of the generators and
 # the astronomy library of the calendar tables' generator.
 KELVARA_CI_PACKAGES="clang-format-14 unicode-data python3-ephem"
+# What building the Debian packages (debian/, tests/deb_test.sh) needs beyond the build list.
+KELVARA_PACKAGING_PACKAGES="debhelper devscripts lintian strace"
 
 # Prints the packages among the arguments that are not installed, one per line.
 kelvara_missing_packages() {

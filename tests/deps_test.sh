@@ -83,7 +83,7 @@ grep -q sudo "$work/calls" && fail "root, missing: used sudo"
 (
     . "$source_dir/scripts/deps.sh"
     # shellcheck disable=SC2086
-    for p in $KELVARA_BUILD_PACKAGES $KELVARA_TEST_PACKAGES ${KELVARA_CI_PACKAGES:-}; do
+    for p in $KELVARA_BUILD_PACKAGES $KELVARA_TEST_PACKAGES ${KELVARA_CI_PACKAGES:-} ${KELVARA_PACKAGING_PACKAGES:-}; do
         [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] && continue
         if ! apt-cache show --no-all-versions "$p" 2>/dev/null | grep -q '^Version:'; then
             echo "FAIL: $p is not a real Debian package (virtual, or unknown to apt)" >&2
