@@ -12,10 +12,6 @@
 
 #include "data/DataError.h"
 
-#ifndef KELVARA_DATA_FROM_PROGRAM_DIR
-#define KELVARA_DATA_FROM_PROGRAM_DIR "../share/kelvara"
-#endif
-
 namespace kelvara::data {
 
 const char* const kDataFolderFromProgram = KELVARA_DATA_FROM_PROGRAM_DIR;
