@@ -20,7 +20,6 @@ fail() {
 }
 
 # Build-Depends names exactly the build list of scripts/deps.sh (and debhelper).
-# shellcheck source=../scripts/deps.sh
 . "$source_dir/scripts/deps.sh"
 declared=$(sed -n '/^Build-Depends:/,/^[A-Z]/p' "$source_dir/debian/control" | sed '$d' |
     sed 's/^Build-Depends://' | tr ',' '\n' | sed 's/[[(<].*//; s/[[:space:]]//g' | grep -v '^$' |
@@ -95,8 +94,8 @@ for f in usr/share/kelvara/VeyoBirth.dll usr/share/kelvara/dream.dll \
     [ -s "$root/$f" ] || fail "$f is not in the packages"
 done
 [ -e "$root/usr/lib/kelvara" ] && fail "the packages still put something in /usr/lib/kelvara"
-out=$(appstreamcli validate --no-net "$root/usr/share/metainfo/org.kelvara.Kelvara.metainfo.xml" 2>&1)
-if [ $? -ne 0 ] || grep -q '^[EW]:' <<<"$out"; then
+if ! out=$(appstreamcli validate --no-net "$root/usr/share/metainfo/org.kelvara.Kelvara.metainfo.xml" 2>&1) ||
+    grep -q '^[EW]:' <<<"$out"; then
     fail "appstreamcli validate: $out"
 fi
 desktop-file-validate "$root/usr/share/applications/org.kelvara.Kelvara.desktop" ||

@@ -66,8 +66,7 @@ if [ "$gui" = ON ]; then
         fail "the AppStream file is missing"
     elif command -v appstreamcli >/dev/null; then
         # Warnings fail too; --no-net keeps it away from the network.
-        out=$(appstreamcli validate --no-net "$metainfo" 2>&1)
-        if [ $? -ne 0 ] || grep -q '^[EW]:' <<<"$out"; then
+        if ! out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || grep -q '^[EW]:' <<<"$out"; then
             fail "appstreamcli rejects the AppStream file: $out"
         fi
     fi
