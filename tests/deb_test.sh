@@ -32,11 +32,20 @@ listed=$(printf '%s\n' $KELVARA_BUILD_PACKAGES | sort)
 if [ $# -ge 1 ]; then
     debs=$(cd "$1" && pwd)
 else
-    # The tracked files as they are in the working tree; the build folders stay behind.
+    # The files git knows of (or, outside git, all but the build folders) as they are in the
+    # working tree.
     mkdir "$work/src"
-    (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
-        while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
-        tar --null -T - -cf -) | tar -C "$work/src" -xf - || {
+    (
+        cd "$source_dir" || exit 1
+        if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+            git ls-files -z --cached --others --exclude-standard |
+                while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+                tar --null -T - -cf -
+        else
+            tar --exclude=./build --exclude='./build*' --exclude='./obj-*' --exclude=./debian/tmp \
+                --exclude=./debian/.debhelper -cf - .
+        fi
+    ) | tar -C "$work/src" -xf - || {
         echo "cannot copy the source tree" >&2
         exit 1
     }
