@@ -21,8 +21,9 @@ constexpr const char* kUsage =
     "day, a perpetual lunar calendar with festivals and solar terms, a search for a good day\n"
     "for an activity or a wedding, and small readings of numbers and net names. It opens its\n"
     "main window on the desktop (X11 or Wayland); Qt's own options, such as -platform, are\n"
-    "accepted. Its data files VeyoBirth.dll and dream.dll lie beside the executable. The same\n"
-    "engines are available to terminals and scripts through kelvara-cli.\n"
+    "accepted. Its data files VeyoBirth.dll and dream.dll lie beside the executable or, when\n"
+    "installed, in /usr/share/kelvara for /usr/bin/kelvara (share/kelvara under the prefix). The\n"
+    "same engines are available to terminals and scripts through kelvara-cli.\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
     }
     KelvaraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvara"));
+    // The desktop entry's name, by which the desktop (Wayland above all) finds its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kelvara.Kelvara"));
     kelvara::ui::InstallFonts();
 
     auto window = std::make_unique<TFrmmain>();

@@ -1,10 +1,8 @@
-# Installed layout: the executables and the two data files they read lie together in
-# <prefix>/<libdir>/kelvara (the program finds its data beside its resolved executable), with
-# symbolic links to the executables in <prefix>/bin.
-set(KELVARA_INSTALL_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/kelvara)
-
+# Installed layout: the executables in <prefix>/bin, the two data files they read in
+# <prefix>/share/kelvara (KELVARA_INSTALL_DATA_DIR; the programs look there when no data file
+# lies beside them, as in the build tree).
 install(FILES ${KELVARA_OUTPUT_DIR}/VeyoBirth.dll ${KELVARA_OUTPUT_DIR}/dream.dll
-        DESTINATION ${KELVARA_INSTALL_PROGRAM_DIR})
+        DESTINATION ${KELVARA_INSTALL_DATA_DIR})
 # Documentation: the README and the licences of the tables the program is built from.
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/almanac/data/LICENSE.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}
@@ -40,16 +38,36 @@ foreach(program kelvara kelvara-cli)
     install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
-file(RELATIVE_PATH kelvara_bin_to_program_dir /prefix/${CMAKE_INSTALL_BINDIR}
-     /prefix/${KELVARA_INSTALL_PROGRAM_DIR})
-foreach(program kelvara-cli kelvara)
-    if(TARGET ${program})
-        install(CODE "
-            set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\")
-            file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
-            file(REMOVE \"\${link}\")
-            file(CREATE_LINK \"${kelvara_bin_to_program_dir}/${program}\" \"\${link}\" SYMBOLIC)
-            message(STATUS \"Installing: \${link} -> ${kelvara_bin_to_program_dir}/${program}\")
-        ")
+# The desktop: the entry and the AppStream file under the application's id, the icon in the
+# hicolor theme as SVG and as PNGs rendered from it at build time (rsvg-convert, Debian package
+# librsvg2-bin).
+if(TARGET kelvara)
+    set(KELVARA_APP_ID org.kelvara.Kelvara)
+    install(FILES ${CMAKE_SOURCE_DIR}/resources/${KELVARA_APP_ID}.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    configure_file(${CMAKE_SOURCE_DIR}/resources/${KELVARA_APP_ID}.metainfo.xml.in
+                   ${CMAKE_BINARY_DIR}/generated/${KELVARA_APP_ID}.metainfo.xml @ONLY)
+    install(FILES ${CMAKE_BINARY_DIR}/generated/${KELVARA_APP_ID}.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    set(icon_svg ${CMAKE_SOURCE_DIR}/resources/art/src/kelvara.svg)
+    install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+    find_program(KELVARA_RSVG_CONVERT rsvg-convert)
+    if(KELVARA_RSVG_CONVERT)
+        set(icon_pngs)
+        foreach(size 48 128 256)
+            set(png ${CMAKE_BINARY_DIR}/icons/${size}x${size}/kelvara.png)
+            add_custom_command(OUTPUT ${png}
+                COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
+                COMMAND ${KELVARA_RSVG_CONVERT} --width=${size} --height=${size} --output=${png}
+                        ${icon_svg}
+                DEPENDS ${icon_svg}
+                COMMENT "Rendering the ${size} px icon"
+                VERBATIM)
+            list(APPEND icon_pngs ${png})
+            install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+        endforeach()
+        add_custom_target(kelvara_icons ALL DEPENDS ${icon_pngs})
+    else()
+        message(STATUS "rsvg-convert not found: the icon is installed as SVG only")
     endif()
-endforeach()
+endif()

@@ -1,16 +1,20 @@
 #include "data/ConnectionStrings.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
 #include "data/DataError.h"
 
 namespace kelvara::data {
+
+const char* const kDataFolderFromProgram = KELVARA_DATA_FROM_PROGRAM_DIR;
 
 namespace {
 
@@ -36,6 +40,15 @@ std::string ExecutablePath() {
         }
         buffer.resize(buffer.size() * 2);
     }
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool HoldsDataFile(const std::string& directory) {
+    return IsRegularFile(directory + kBirthFile) || IsRegularFile(directory + kDreamFile);
 }
 
 // ASCII comparison ignoring case, as connection string keys are compared.
@@ -180,7 +193,17 @@ std::string ProgramDirectory() {
         }
     }
     const auto path = ExecutablePath();
-    return path.substr(0, path.rfind('/') + 1);
+    const auto own = path.substr(0, path.rfind('/') + 1);
+    if (HoldsDataFile(own)) {
+        return own;
+    }
+    // The executable's path has its links resolved, so ".." is taken lexically.
+    auto installed =
+        std::filesystem::path(own + kDataFolderFromProgram).lexically_normal().string();
+    if (installed.back() != '/') {
+        installed += '/';
+    }
+    return HoldsDataFile(installed) ? installed : own;
 }
 
 std::string DreamConnectionString() {

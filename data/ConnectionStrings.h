@@ -1,6 +1,6 @@
 #pragma once
-// Where the two data files lie (beside the running executable) and the connection strings
-// that name them. Computed afresh at every call.
+// Where the two data files lie and the connection strings that name them. Computed afresh at
+// every call.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,8 +11,16 @@ namespace kelvara::data {
 inline constexpr const char* kDreamFile = "dream.dll";
 inline constexpr const char* kBirthFile = "VeyoBirth.dll";
 
-// Directory of the running executable (from /proc/self/exe), ending with "/".
+// The folder of the data files, ending with "/": the running executable's own folder (from
+// /proc/self/exe) when a data file lies there, as in the build tree; otherwise the installed
+// data folder, kDataFolderFromProgram from the executable's folder (<prefix>/share/kelvara
+// beside <prefix>/bin), when a data file lies there; otherwise the executable's own folder, so
+// that a missing file is reported where the program looked first.
 std::string ProgramDirectory();
+
+// The installed data folder relative to the installed programs' folder, as the build's install
+// layout sets it ("../share/kelvara" for bin and share/kelvara).
+extern const char* const kDataFolderFromProgram;
 
 // "Provider=SQLite;Data Source=" + ProgramDirectory() + "/" + file + ";Persist Security Info=True",
 // the path quoted when it has to be (see QuoteConnectionValue).

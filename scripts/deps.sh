@@ -8,14 +8,16 @@
 
 KELVARA_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsqlite3-dev libical-dev libgtest-dev libgmock-dev \
 libbenchmark-dev qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n libgl-dev fonts-noto-cjk \
-help2man"
+help2man librsvg2-bin"
 # qt6-gtk-platformtheme: the windows under a dark GTK theme, by hand (README); dunst and the D-Bus
-# daemon: the notification tests.
+# daemon: the notification tests; appstream: the installed AppStream file.
 KELVARA_TEST_PACKAGES="khal python3-icalendar poppler-utils xvfb xauth clang-14 libclang-rt-14-dev desktop-file-utils \
-qt6-gtk-platformtheme dunst dbus-daemon dbus-bin"
+qt6-gtk-platformtheme dunst dbus-daemon dbus-bin appstream"
 # What .ci/run needs beyond the tests: the formatter, the source data of the generators and
 # the astronomy library of the calendar tables' generator.
 KELVARA_CI_PACKAGES="clang-format-14 unicode-data python3-ephem"
+# What building the Debian packages (debian/, tests/deb_test.sh) needs beyond the build list.
+KELVARA_PACKAGING_PACKAGES="debhelper devscripts lintian strace"
 
 # Prints the packages among the arguments that are not installed, one per line.
 kelvara_missing_packages() {

@@ -617,4 +617,33 @@ TEST(AlmanacCli, RowsBeforeTheDamageStayOnStdout) {
     }
 }
 
+// Installed, the programs lie in bin and the data files in share/kelvara: a copy of the program
+// in such a tree reads them there; a data file beside the program still comes first, as in the
+// build tree.
+TEST(AlmanacCli, InstalledProgramReadsTheDataFilesUnderShare) {
+    TempDir dir;
+    const fs::path scratch = dir.Path() / "scratch";
+    const fs::path bin = dir.Path() / "前缀 usr" / "bin";
+    const fs::path share = (bin / kelvara::data::kDataFolderFromProgram).lexically_normal();
+    fs::create_directories(scratch);
+    fs::create_directories(bin);
+    fs::create_directories(share);
+    fs::copy_file(KELVARA_CLI_PATH, bin / "kelvara-cli");
+    for (const char* file : {kelvara::data::kBirthFile, kelvara::data::kDreamFile}) {
+        fs::copy_file(kOutputDir / file, share / file);
+    }
+    const std::string program = (bin / "kelvara-cli").string();
+
+    const ProgramRun installed = Cli(program, {"almanac", "2024-01-05"}, scratch);
+    EXPECT_EQ(installed.status, 0) << installed.err;
+    EXPECT_EQ(installed.out, Cli(KELVARA_CLI_PATH, {"almanac", "2024-01-05"}, scratch).out);
+    const ProgramRun mobile = Cli(program, {"mobile", "13812345678"}, scratch);
+    EXPECT_EQ(mobile.status, 0) << mobile.err;
+
+    std::ofstream(bin / "VeyoBirth.dll") << "not a database";
+    const ProgramRun beside = Cli(program, {"almanac", "2024-01-05"}, scratch);
+    EXPECT_EQ(beside.status, 1);
+    EXPECT_NE(beside.err.find(bin.string() + "/VeyoBirth.dll"), std::string::npos) << beside.err;
+}
+
 }  // namespace

@@ -170,7 +170,7 @@ run_unreal "$work/apt" cmake unicode-data
 # (skipped when apt has no package lists, as before the first apt-get update).
 names=$(
     . "$source_dir/scripts/deps.sh"
-    echo "$KELVARA_BUILD_PACKAGES $KELVARA_TEST_PACKAGES ${KELVARA_CI_PACKAGES:-}"
+    echo "$KELVARA_BUILD_PACKAGES $KELVARA_TEST_PACKAGES ${KELVARA_CI_PACKAGES:-} ${KELVARA_PACKAGING_PACKAGES:-}"
 )
 # shellcheck disable=SC2086
 unreal=$(unreal_packages $names)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs a build into a scratch prefix and checks what a packager gets: the programs with
-# their data files, the links in bin, the documentation under share/doc/kelvara, a manual page
-# per program, and a desktop entry that desktop-file-validate accepts.
+# Installs a build into a scratch prefix and checks what a packager gets: the programs in bin
+# finding their data files in share/kelvara, the documentation under share/doc/kelvara, a manual
+# page per program, a desktop entry that desktop-file-validate accepts, the icons and an
+# AppStream file that appstreamcli accepts.
 # Usage: install_test.sh BUILD_DIR GUI(ON|OFF)
 set -uo pipefail
 build=$1
@@ -27,11 +28,12 @@ for f in share/doc/kelvara/README.md share/doc/kelvara/LICENSE.almanac-tables \
     share/doc/kelvara/LICENSE.unicode; do
     [ -s "$prefix/$f" ] || fail "$f is missing"
 done
-# The data files lie beside the programs the links in bin point to.
-program_dir=$(dirname "$(readlink -f "$prefix/bin/kelvara-cli")")
 for f in VeyoBirth.dll dream.dll; do
-    [ -s "$program_dir/$f" ] || fail "$f is not beside kelvara-cli"
+    [ -s "$prefix/share/kelvara/$f" ] || fail "$f is not in share/kelvara"
 done
+# The installed program reads them there (nothing lies beside it in bin).
+almanac=$("$prefix/bin/kelvara-cli" almanac 2024-01-05) || fail "the installed kelvara-cli cannot read its data"
+[ -n "$almanac" ] || fail "the installed kelvara-cli almanac printed nothing"
 for p in "${programs[@]}"; do
     [ -x "$prefix/bin/$p" ] || fail "bin/$p is missing"
     "$prefix/bin/$p" --help >/dev/null || fail "bin/$p --help fails"
@@ -47,7 +49,7 @@ grep -q 'almanac' "$prefix/share/man/man1/kelvara-cli.1" 2>/dev/null ||
     fail "kelvara-cli.1 does not list the commands"
 
 if [ "$gui" = ON ]; then
-    entry="$prefix/share/applications/kelvara.desktop"
+    entry="$prefix/share/applications/org.kelvara.Kelvara.desktop"
     if [ ! -s "$entry" ]; then
         fail "the desktop entry is missing"
     elif ! command -v desktop-file-validate >/dev/null; then
@@ -55,7 +57,19 @@ if [ "$gui" = ON ]; then
     elif ! desktop-file-validate "$entry"; then
         fail "desktop-file-validate rejects the desktop entry"
     fi
-    [ -s "$prefix/share/icons/hicolor/scalable/apps/kelvara.svg" ] || fail "the icon is missing"
+    for icon in scalable/apps/kelvara.svg 48x48/apps/kelvara.png 128x128/apps/kelvara.png \
+        256x256/apps/kelvara.png; do
+        [ -s "$prefix/share/icons/hicolor/$icon" ] || fail "the icon $icon is missing"
+    done
+    metainfo="$prefix/share/metainfo/org.kelvara.Kelvara.metainfo.xml"
+    if [ ! -s "$metainfo" ]; then
+        fail "the AppStream file is missing"
+    elif command -v appstreamcli >/dev/null; then
+        # Warnings fail too; --no-net keeps it away from the network.
+        if ! out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || grep -q '^[EW]:' <<<"$out"; then
+            fail "appstreamcli rejects the AppStream file: $out"
+        fi
+    fi
 fi
 
 [ $failures -eq 0 ] && echo "install: all checks passed"
