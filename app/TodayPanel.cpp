@@ -9,6 +9,7 @@
 #include <chrono>
 #include <exception>
 
+#include "almanac/DaySigns.h"
 #include "calendar/Anniversary.h"
 #include "calendar/CalendarNames.h"
 #include "calendar/DateCn.h"
@@ -110,8 +111,9 @@ void TodayPanel::Show(QDate date) {
     ui_->TodayDate->setText(date.toString(QStringLiteral("yyyy年M月d日 ")) +
                             Sv(kelvara::calendar::WeekdayName(day)));
     if (!kelvara::calendar::InRange(day)) {
-        for (QLabel* label : {ui_->TodayLunar, ui_->TodayFestival, ui_->TodayHoliday, ui_->TodayYi,
-                              ui_->TodayJi, ui_->TodayChong, ui_->TodayAnniversaries}) {
+        for (QLabel* label :
+             {ui_->TodayLunar, ui_->TodayFestival, ui_->TodayHoliday, ui_->TodayYi, ui_->TodayJi,
+              ui_->TodayChong, ui_->TodayGods, ui_->TodaySeason, ui_->TodayAnniversaries}) {
             label->clear();
         }
         return;
@@ -154,6 +156,8 @@ void TodayPanel::Show(QDate date) {
         ui_->TodayChong->clear();
     }
 
+    ShowSigns(day);
+
     const std::vector<DateCn::Anniversary> entries = kelvara::calendar::LoadAnniversaries();
     QStringList coming;
     for (const DateCn::DatedEntry& d : DateCn::ComingAnniversaries(entries, day, 7)) {
@@ -166,6 +170,24 @@ void TodayPanel::Show(QDate date) {
     ui_->TodayAnniversaries->setText(coming.isEmpty() ? QStringLiteral("近7天没有纪念日")
                                                       : QStringLiteral("近7天纪念日：") +
                                                             coming.join(QStringLiteral("，")));
+}
+
+// The gods' directions on one line, the pentad with the 数九 or 三伏 count on the next; all
+// computed in memory.
+void TodayPanel::ShowSigns(std::chrono::year_month_day day) {
+    const kelvara::almanac::DaySigns s = kelvara::almanac::SignsOf(day);
+    ui_->TodayGods->setText(
+        QStringLiteral("喜神%1 福神%2 财神%3").arg(Sv(s.xishen), Sv(s.fushen), Sv(s.caishen)));
+    ui_->TodayGods->setToolTip(
+        QStringLiteral("喜神%1 福神%2 财神%3 阳贵神%4 阴贵神%5")
+            .arg(Sv(s.xishen), Sv(s.fushen), Sv(s.caishen), Sv(s.yanggui), Sv(s.yingui)));
+    QString season = Sv(s.hou) + QLatin1Char(' ') + Sv(s.wuhou);
+    for (const std::string* count : {&s.shujiu, &s.sanfu}) {
+        if (!count->empty()) {
+            season += QStringLiteral("　") + Sv(*count);
+        }
+    }
+    ui_->TodaySeason->setText(season);
 }
 
 void TodayPanel::ShowHoliday() {

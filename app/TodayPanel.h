@@ -1,8 +1,9 @@
 #pragma once
 // Today at a glance, in the middle of the main window: the Gregorian date and weekday, the
 // lunar date with the year's 干支 and 生肖, the solar term or festivals, the holiday
-// arrangement, the first items of 宜 and 忌 (all of them in the tooltip), 冲煞, and the
-// anniversaries of the next 7 days. Only today's row of the almanac file is read.
+// arrangement, the first items of 宜 and 忌 (all of them in the tooltip), 冲煞, the directions
+// of 喜神, 福神 and 财神, the pentad with the 数九 or 三伏 count, and the anniversaries of the
+// next 7 days. Only today's row of the almanac file is read.
 //
 // It follows the date: one single-shot timer fires just after the next midnight, the panel
 // shows the new day and emits dayChanged. A click (or Enter or Space when it has the focus)
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 
 #include "calendar/Holidays.h"
@@ -48,6 +50,7 @@ class TodayPanel : public QWidget {
   private:
     void Show(QDate date);
     void ShowHoliday();
+    void ShowSigns(std::chrono::year_month_day day);
     void ScheduleMidnight();
 
     std::unique_ptr<Ui::TodayPanelForm> ui_;

@@ -86,6 +86,9 @@ class ReminderUiTest : public QObject {
         QVERIFY(yi.split(QLatin1Char(' ')).size() <= 7);
         QVERIFY(text("TodayJi").startsWith(QStringLiteral("忌：")));
         QVERIFY(text("TodayChong").startsWith(QStringLiteral("冲煞：冲")));
+        // The signs of a 戊 day in 大寒's second pentad, the 数九 count running.
+        QCOMPARE(text("TodayGods"), QStringLiteral("喜神东南 福神东北 财神正北"));
+        QCOMPARE(text("TodaySeason"), QStringLiteral("大寒二候 征鸟厉疾　五九第4天"));
         QCOMPARE(text("TodayAnniversaries"), QStringLiteral("近7天纪念日：2天后 结婚纪念日"));
         if (const QString dir = qEnvironmentVariable("KELVARA_SCREENSHOT_DIR"); !dir.isEmpty()) {
             window.grab().save(dir + QStringLiteral("/today-panel.png"));
