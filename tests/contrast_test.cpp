@@ -1,9 +1,9 @@
 // Every window's texts are readable in a light and in a dark palette: each window is drawn, and
-// for each text shown on it (labels, buttons, check boxes, group titles, boxes, lists, tabs, the
-// menu bar) the colour of its glyphs is measured against what is behind them. The contrast
-// ratio must be at least 4.5:1 (WCAG 2.1, 1.4.3). The text's colour is taken as the pixel of
-// its area that differs most from the area's most common colour, its background; edges drawn
-// by anti-aliasing only lie between the two. Disabled controls and decorations (a widget with
+// for each text shown on it (labels, buttons, check boxes, group titles, boxes, lists, tables'
+// cells, tabs, the menu bar) the colour of its glyphs is measured against what is behind them.
+// The contrast ratio must be at least 4.5:1 (WCAG 2.1, 1.4.3). The text's colour is taken as the
+// pixel of its area that differs most from the area's most common colour, its background; edges
+// drawn by anti-aliasing only lie between the two. Disabled controls and decorations (a widget with
 // the property "kelvaraDecoration") are not measured, as WCAG exempts them.
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,6 +20,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -191,6 +192,21 @@ QList<Text> TextsOf(QWidget* w) {
     } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
         if (tree->topLevelItemCount() > 0) {
             texts << Text{tree->topLevelItem(0)->text(0), tree->viewport()->geometry()};
+        }
+    } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
+        // Each cell on its own: a cell may have a colour or a background of its own.
+        const QRect viewport = table->viewport()->geometry();
+        for (int r = 0; r < table->rowCount(); ++r) {
+            for (int c = 0; c < table->columnCount(); ++c) {
+                const QTableWidgetItem* item = table->item(r, c);
+                if (item == nullptr || item->text().isEmpty()) {
+                    continue;
+                }
+                const QRect cell = table->visualItemRect(item).translated(viewport.topLeft());
+                texts << Text{item->text(), LineRect(table, item->text(), Qt::AlignCenter,
+                                                     cell.adjusted(1, 1, -1, -1))
+                                                .intersected(viewport)};
+            }
         }
     } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
         for (int i = 0; i < tabs->count(); ++i) {

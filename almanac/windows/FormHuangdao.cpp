@@ -218,6 +218,7 @@ void TFormHuangdao::ShowSigns(std::chrono::year_month_day date) {
     const int now =
         shown == kelvara::ui::Today() ? almanac::HourBranchOf(QTime::currentTime().hour()) : -1;
     QTableWidget* table = ui_->HoursTable;
+    const QColor now_paper(255, 236, 179);
     for (int c = 0; c < 12; ++c) {
         const almanac::HourRow& h = rows[static_cast<std::size_t>(c)];
         auto* header = new QTableWidgetItem(c == now ? Q(h.hour) + QStringLiteral("•") : Q(h.hour));
@@ -232,11 +233,18 @@ void TFormHuangdao::ShowSigns(std::chrono::year_month_day date) {
             auto* item = new QTableWidgetItem(cells[static_cast<std::size_t>(r)]);
             item->setTextAlignment(Qt::AlignCenter);
             item->setToolTip(tip);
+            // The current hour lies on its own light yellow; every colour is kept readable on
+            // what is behind it, in a light or a dark theme.
+            const QColor behind = c == now ? now_paper : table->palette().color(QPalette::Base);
             if (r == 1) {
-                item->setForeground(h.lucky ? QColor(Qt::red) : QColor(Qt::darkGray));
+                item->setForeground(kelvara::ui::ReadableOn(
+                    h.lucky ? QColor(Qt::red) : QColor(Qt::darkGray), behind));
+            } else if (c == now) {
+                item->setForeground(
+                    kelvara::ui::ReadableOn(table->palette().color(QPalette::Text), behind));
             }
             if (c == now) {
-                item->setBackground(QColor(255, 236, 179));
+                item->setBackground(now_paper);
                 QFont font = item->font();
                 font.setBold(true);
                 item->setFont(font);
