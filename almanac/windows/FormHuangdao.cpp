@@ -274,4 +274,7 @@ void OpenHuangdaoWindow(const QString& year, const QString& month, const QString
     window->SetDateTexts(year, month, day);
     kelvara::ui::CentreOnScreen(window);
     window->show();
+    // A window manager gives a new window the keyboard; without one it stays with the window it
+    // was opened from, and Esc or typing would never reach this one.
+    window->activateWindow();
 }

@@ -62,4 +62,5 @@ void OpenOntherWindow(const QString& title, int page) {
     window->ShowPage(page);
     kelvara::ui::CentreOnScreen(window);
     window->show();
+    window->activateWindow();  // the keyboard also without a window manager
 }
