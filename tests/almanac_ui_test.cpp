@@ -33,6 +33,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -229,6 +230,27 @@ class AlmanacUiTest : public QObject {
             QCOMPARE(Find<QLabel>(&w, "Label1")->text(), QString());
             QCOMPARE(Find<QPlainTextEdit>(&w, "Memo1")->toPlainText(), QString());
         }
+    }
+
+    // An hour's 宜 and 忌 live in its cells' tooltips: moving through the cells by keyboard
+    // shows them as the mouse does.
+    void hourTableByKeyboard() {
+        TFormHuangdao w;
+        w.SetDateTexts(QStringLiteral("2024"), QStringLiteral("01"), QStringLiteral("05"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* hours = Find<QTableWidget>(&w, "HoursTable");
+        hours->setFocus();
+        QTRY_VERIFY(hours->hasFocus());
+        hours->setCurrentCell(1, 9);
+        QTest::keyClick(hours, Qt::Key_Right);
+        QCOMPARE(hours->currentColumn(), 10);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), hours->item(1, 10)->toolTip());
+        QVERIFY(QToolTip::text().endsWith(QStringLiteral("忌：诸事不宜")));
+        QCOMPARE(hours->item(1, 10)->data(Qt::AccessibleDescriptionRole).toString(),
+                 hours->item(1, 10)->toolTip());
+        QToolTip::hideText();
     }
 
     // The 八字 window: the pillars of a birth time, and the note within two minutes of a 节.

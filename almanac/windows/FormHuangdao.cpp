@@ -22,6 +22,7 @@
 #include <QTableWidget>
 #include <QTextCursor>
 #include <QTime>
+#include <QToolTip>
 
 #include <array>
 #include <optional>
@@ -103,6 +104,17 @@ TFormHuangdao::TFormHuangdao(QWidget* parent)
     hours->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     hours->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     hours->horizontalHeader()->setMinimumSectionSize(20);
+    // An hour's 宜 and 忌 are in its cells' tooltips; moving through the cells by keyboard shows
+    // them as the mouse does, and a screen reader reads them as the cell's description.
+    connect(hours, &QTableWidget::currentCellChanged, this, [hours](int row, int column) {
+        const QTableWidgetItem* item = hours->item(row, column);
+        if (item == nullptr || !hours->hasFocus()) {
+            return;
+        }
+        const QRect cell = hours->visualItemRect(item);
+        QToolTip::showText(hours->viewport()->mapToGlobal(cell.bottomLeft()), item->toolTip(),
+                           hours->viewport(), cell);
+    });
     for (QComboBox* c : {ui_->SYear, ui_->SMonth, ui_->Sday}) {
         c->setCurrentIndex(-1);
         c->setEditText(QString());
@@ -233,6 +245,7 @@ void TFormHuangdao::ShowSigns(std::chrono::year_month_day date) {
             auto* item = new QTableWidgetItem(cells[static_cast<std::size_t>(r)]);
             item->setTextAlignment(Qt::AlignCenter);
             item->setToolTip(tip);
+            item->setData(Qt::AccessibleDescriptionRole, tip);
             // The current hour lies on its own light yellow; every colour is kept readable on
             // what is behind it, in a light or a dark theme.
             const QColor behind = c == now ? now_paper : table->palette().color(QPalette::Base);
