@@ -3,8 +3,13 @@
 #include "ui/Seams.h"
 #include "ui/WindowPatterns.h"
 
+#include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
 #include <QTranslator>
+#include <QWidget>
 
 namespace {
 
@@ -38,6 +43,46 @@ void LoadQtChinese(QCoreApplication* app) {
         qPrintable(folder));
 }
 
+// Where the keyboard goes when the window `closed`, which had it, is hidden: the modal window still
+// open, else the window it was opened from, else the main window.
+QWidget* NextActiveWindow(const QWidget* closed) {
+    const auto usable = [closed](QWidget* w) {
+        return w != nullptr && w != closed && w->isVisible() && !w->isMinimized();
+    };
+    if (QWidget* modal = QApplication::activeModalWidget(); usable(modal)) {
+        return modal;
+    }
+    if (const QWidget* parent = closed->parentWidget(); parent != nullptr) {
+        if (QWidget* opener = parent->window(); usable(opener)) {
+            return opener;
+        }
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(w) != nullptr && usable(w)) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+// A window manager hands the keyboard to another window when the active one closes; without
+// one it goes nowhere, and a keyboard-only user is left with a window that hears no keys. When
+// no shown window is active once the event loop has run on, the next window is activated.
+void HandOnKeyboard(const QWidget* closed) {
+    QPointer<QWidget> next = NextActiveWindow(closed);
+    if (next.isNull()) {
+        return;
+    }
+    QTimer::singleShot(0, next.data(), [next] {
+        QWidget* window = next.data();
+        const QWidget* active = QApplication::activeWindow();
+        if (window != nullptr && window->isVisible() &&
+            (active == nullptr || !active->isVisible())) {
+            window->activateWindow();
+        }
+    });
+}
+
 }  // namespace
 
 KelvaraApplication::KelvaraApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -46,6 +91,15 @@ KelvaraApplication::KelvaraApplication(int& argc, char** argv) : QApplication(ar
 }
 
 bool KelvaraApplication::notify(QObject* receiver, QEvent* event) {
+    if (event->type() == QEvent::Hide && receiver->isWidgetType()) {
+        const auto* widget = static_cast<const QWidget*>(receiver);
+        const Qt::WindowType type = widget->windowType();
+        if (widget->isWindow() && (type == Qt::Window || type == Qt::Dialog) &&
+            widget->windowHandle() != nullptr &&
+            widget->windowHandle() == QGuiApplication::focusWindow()) {
+            HandOnKeyboard(widget);
+        }
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {

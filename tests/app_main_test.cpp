@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -978,6 +979,23 @@ class AppShellTest : public QObject {
         MenuItem(bar_, QStringLiteral("帮助(&H)"), QStringLiteral("关于系统"))->trigger();
         grab_modal(dir + QStringLiteral("/nannv.png"));
         MenuItem(bar_, QStringLiteral("工具(&G)"), QStringLiteral("生男生女"))->trigger();
+    }
+
+    // The keyboard goes back to the main window when the window that had it closes, also
+    // without a window manager to hand it on.
+    void closedWindowHandsTheKeyboardOn() {
+        QMainWindow main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &main);
+        QWidget other(nullptr, Qt::Window);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        other.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &other);
+        other.close();
+        QTRY_COMPARE(QApplication::activeWindow(), &main);
     }
 
     void escapedExceptionIsReportedNotFatal() {
