@@ -39,7 +39,8 @@ constexpr std::string_view kExitStatus =
     "other failure. Run kelvara-cli COMMAND --help for a command's arguments.";
 
 // The command's arguments as CLI11 is to read them: the options first (an option's value
-// joined to it with "=", so that a value beginning with "-" stays a value), then the
+// joined to it with "=", so that a value beginning with "-" stays a value; an empty value
+// after it), then the
 // positional arguments in their order, after "--" when one of them begins with "-", so that
 // none of them is taken for an option.
 std::vector<std::string> ArrangeArguments(CLI::App& app, std::span<const char* const> args) {
@@ -65,12 +66,22 @@ std::vector<std::string> ArrangeArguments(CLI::App& app, std::span<const char* c
                         throw UsageError(name + " takes no value");
                     }
                     options.emplace_back(a);
-                } else if (equals != std::string_view::npos) {
-                    options.emplace_back(a);
+                    continue;
+                }
+                std::string_view value;
+                if (equals != std::string_view::npos) {
+                    value = a.substr(equals + 1);
                 } else if (i + 1 == args.size()) {
                     throw UsageError(name + " needs a value");
                 } else {
-                    options.push_back(name + "=" + args[++i]);
+                    value = args[++i];
+                }
+                if (value.empty()) {
+                    // CLI11 reads "--note=" as a value still to come.
+                    options.push_back(name);
+                    options.emplace_back();
+                } else {
+                    options.push_back(name + "=" + std::string(value));
                 }
                 continue;
             }

@@ -156,9 +156,11 @@ Runner SetUpSearch(CLI::App& app) {
     app.add_option("TO", a->to, "the last day, YYYY-MM-DD")->required();
     app.add_flag("--avoid", a->avoid, "the days to avoid it (忌) instead");
     app.add_option("--born", a->born, "a person's birth date, YYYY-MM-DD (repeatable)")
-        ->type_name("DATE");
+        ->type_name("DATE")
+        ->allow_extra_args(false);
     app.add_option("--no-sha", a->no_sha, "leave out days whose 煞 faces 东|南|西|北")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->allow_extra_args(false);
     AddJsonFlag(app, a->json);
     app.footer(std::string(kSearchRules) +
                "\nExample:\n  kelvara-cli search 嫁娶 2027-01-01 2027-03-31 --born 1995-03-02");

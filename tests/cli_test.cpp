@@ -519,6 +519,21 @@ TEST_F(AnnivCli, AddListDatesRemove) {
     EXPECT_EQ(anniversary_uids(r.out), uids);
 }
 
+// Names and option values are text too: beginning with "-", empty, joined with "=".
+TEST_F(AnnivCli, NamesAndOptionValuesAreTakenVerbatim) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"anniv", "add", "-h", "--solar", "1-1", "--note", ""},
+             {"anniv", "add", "--solar", "1-2", "--note", "-n", "-x"},
+             {"anniv", "add", "-", "--solar=1-3", "--note="},
+         }) {
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.status, 0) << args[2] << " " << r.err;
+    }
+    EXPECT_EQ(RunCli({"anniv", "list"}).out,
+              "id\tname\tkind\tdate\tremind\n1\t-h\t纪念日\t公历1月1日\t当天\n"
+              "2\t-x\t纪念日\t公历1月2日\t当天\n3\t-\t纪念日\t公历1月3日\t当天\n");
+}
+
 TEST_F(AnnivCli, BadInputChangesNothing) {
     ASSERT_EQ(RunCli({"anniv", "add", "第一条", "--solar", "1-1"}).status, 0);
     const std::string before = ReadFile(db_.string());
