@@ -280,8 +280,7 @@ int Run(int argc, const char* const* argv) {
                          "show the version and exit");
     app.get_formatter()->column_width(18);
     app.get_formatter()->label("SUBCOMMAND", "COMMAND");
-    app.get_formatter()->label("SUBCOMMANDS", "COMMANDS");
-    app.get_formatter()->label("Subcommands", "Commands");
+    app.get_formatter()->label("Positionals", "Arguments");
     app.get_formatter()->label("REQUIRED", "");
 
     std::vector<Command> commands = Registry();
@@ -291,10 +290,12 @@ int Run(int argc, const char* const* argv) {
     for (const Command& c : commands) {
         CLI::App* sub = app.add_subcommand(std::string(c.name), std::string(c.summary));
         sub->set_help_flag("--help", "show this help and exit");
+        sub->group("Commands");
         sub->footer("Example:\n  " + std::string(c.example));
         runners.emplace_back(sub, c.setup(*sub));
         for (CLI::App* action : sub->get_subcommands({})) {
             action->set_help_flag("--help", "show this help and exit");
+            action->group("Actions");
         }
     }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Subcommands of kelvara-cli, parsed with CLI11. Each lives in its own file under cli/ and
+// The commands of kelvara-cli, parsed with CLI11. Each lives in its own file under cli/ and
 // registers itself with one line at namespace scope:
 //
 //   const bool kRegistered = kelvara::cli::RegisterCommand(

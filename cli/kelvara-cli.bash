@@ -9,7 +9,7 @@ _kelvara_cli() {
     COMPREPLY=()
     if [ "$COMP_CWORD" -eq 1 ]; then
         local commands
-        commands=$("$program" --help 2>/dev/null | sed -n '/^Subcommands:/,/^$/s/^  \([a-z]*\) .*/\1/p')
+        commands=$("$program" --help 2>/dev/null | sed -n '/^Commands:/,/^$/s/^  \([a-z]*\) .*/\1/p')
         mapfile -t COMPREPLY < <(compgen -W "$commands"$'\n'"--help"$'\n'"--version" -- "$cur")
         return
     fi

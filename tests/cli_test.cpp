@@ -307,7 +307,7 @@ std::vector<std::vector<std::string>> HelpCommands() {
                 }
             }
         }
-        listed = listed || line == "Subcommands:";
+        listed = listed || line == "Commands:";
     }
     return commands;
 }
