@@ -1,5 +1,8 @@
 // anniv add|list|remove|dates: the user's anniversaries (纪念日) in their own data file.
+#include <CLI/CLI.hpp>
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,20 +18,6 @@ namespace {
 
 constexpr std::string_view kLeap = "闰";
 
-int ParseNumber(std::string_view text, std::string_view what, int low, int high) {
-    std::int64_t value = 0;
-    try {
-        value = text::StrToInt64(text);
-    } catch (const text::ConversionError& e) {
-        throw UsageError(std::string(what) + ": " + e.what());
-    }
-    if (value < low || value > high) {
-        throw UsageError(std::string(what) + " " + std::to_string(value) + " lies outside " +
-                         std::to_string(low) + ".." + std::to_string(high));
-    }
-    return static_cast<int>(value);
-}
-
 // "[闰]M-D" into the entry's month, day and leap flag.
 void ParseMonthDay(std::string_view text, bool lunar, DateCn::Anniversary& e) {
     const std::string_view option = lunar ? "--lunar" : "--solar";
@@ -42,48 +31,57 @@ void ParseMonthDay(std::string_view text, bool lunar, DateCn::Anniversary& e) {
                          (lunar ? ", with 闰 before a leap month (闰4-8)" : " (2-29)"));
     }
     e.lunar = lunar;
-    e.month = ParseNumber(text.substr(0, dash), "month", 1, 12);
-    e.day = ParseNumber(text.substr(dash + 1), "day", 1, lunar ? 30 : 31);
+    e.month = ParseIntArgument(text.substr(0, dash), "month", 1, 12);
+    e.day = ParseIntArgument(text.substr(dash + 1), "day", 1, lunar ? 30 : 31);
 }
 
-void RunAdd(Args args, std::string& out) {
+struct AnnivArgs {
+    CLI::App* add = nullptr;
+    CLI::App* list = nullptr;
+    CLI::App* remove = nullptr;
+    CLI::App* dates = nullptr;
+    std::string name;
+    std::string lunar;
+    std::string solar;
+    std::string kind;
+    std::string year;
+    std::string note;
+    std::string remind;
+    std::string id;
+    std::string dates_year;
+    bool json = false;
+};
+
+void RunAdd(const AnnivArgs& a, std::string& out) {
     DateCn::Anniversary e;
-    e.name = std::string(args[1]);
-    bool dated = false;
-    std::optional<int> remind;
-    for (std::size_t i = 2; i < args.size(); ++i) {
-        const std::string_view option = args[i];
-        if (i + 1 >= args.size()) {
-            throw UsageError(std::string(option) + " needs a value");
-        }
-        const std::string_view value = args[++i];
-        if (option == "--lunar" || option == "--solar") {
-            if (dated) {
-                throw UsageError("give one date: --lunar or --solar");
-            }
-            ParseMonthDay(value, option == "--lunar", e);
-            dated = true;
-        } else if (option == "--kind") {
-            const auto kind = DateCn::KindFromName(value);
-            if (!kind) {
-                throw UsageError("--kind is one of 生日, 纪念日, 忌日");
-            }
-            e.kind = *kind;
-        } else if (option == "--year") {
-            e.first_year = ParseNumber(value, "--year", 1, 9999);
-        } else if (option == "--note") {
-            e.note = std::string(value);
-        } else if (option == "--remind") {
-            remind = value == "none" ? DateCn::kNoReminder : ParseNumber(value, "--remind", 0, 7);
-            if (!DateCn::IsReminderChoice(*remind)) {
-                throw UsageError("--remind is one of 0, 1, 3, 7 (days before) or none");
-            }
-        } else {
-            throw UsageError("unknown option '" + std::string(option) + "'");
-        }
+    e.name = a.name;
+    const bool lunar = a.add->count("--lunar") > 0;
+    const bool solar = a.add->count("--solar") > 0;
+    if (lunar && solar) {
+        throw UsageError("give one date: --lunar or --solar");
     }
-    if (!dated) {
+    if (!lunar && !solar) {
         throw UsageError("give the date with --lunar [闰]M-D or --solar M-D");
+    }
+    ParseMonthDay(lunar ? a.lunar : a.solar, lunar, e);
+    if (a.add->count("--kind") > 0) {
+        const auto kind = DateCn::KindFromName(a.kind);
+        if (!kind) {
+            throw UsageError("--kind is one of 生日, 纪念日, 忌日");
+        }
+        e.kind = *kind;
+    }
+    if (a.add->count("--year") > 0) {
+        e.first_year = ParseIntArgument(a.year, "--year", 1, 9999);
+    }
+    e.note = a.note;
+    std::optional<int> remind;
+    if (a.add->count("--remind") > 0) {
+        remind =
+            a.remind == "none" ? DateCn::kNoReminder : ParseIntArgument(a.remind, "--remind", 0, 7);
+        if (!DateCn::IsReminderChoice(*remind)) {
+            throw UsageError("--remind is one of 0, 1, 3, 7 (days before) or none");
+        }
     }
     e.remind = remind.value_or(DateCn::DefaultReminder(e.kind));
     if (const std::string problem = DateCn::ValidateAnniversary(e); !problem.empty()) {
@@ -94,16 +92,17 @@ void RunAdd(Args args, std::string& out) {
     out += '\n';
 }
 
-void RunList(std::string& out) {
-    out += "id\tname\tkind\tdate\tremind\n";
+void RunList(bool json, std::string& out) {
+    Table table(out, {"id", "name", "kind", "date", "remind"}, json);
     for (const DateCn::Anniversary& e :
          data::AnniversaryStore(data::DefaultAnniversaryPath()).List()) {
-        out += std::to_string(e.id) + '\t' + e.name + '\t' + std::string(DateCn::KindName(e.kind)) +
-               '\t' + DateCn::AnniversaryDateText(e) + '\t' + DateCn::ReminderName(e.remind) + '\n';
+        table.Row({std::to_string(e.id), e.name, DateCn::KindName(e.kind),
+                   DateCn::AnniversaryDateText(e), DateCn::ReminderName(e.remind)});
     }
+    table.Finish();
 }
 
-void RunRemove(std::string_view id_text, std::string& out) {
+void RunRemove(std::string_view id_text) {
     std::int64_t id = 0;
     try {
         id = text::StrToInt64(id_text);
@@ -113,55 +112,62 @@ void RunRemove(std::string_view id_text, std::string& out) {
     if (!data::AnniversaryStore(data::DefaultAnniversaryPath()).Remove(id)) {
         throw UsageError("there is no entry " + std::to_string(id));
     }
-    (void)out;
 }
 
-void RunDates(std::string_view year_text, std::string& out) {
-    const int year = ParseNumber(year_text, "YEAR", DateCn::kFirstYear, DateCn::kLastYear);
+void RunDates(std::string_view year_text, bool json, std::string& out) {
+    const int year = ParseIntArgument(year_text, "YEAR", DateCn::kFirstYear, DateCn::kLastYear);
     const auto entries = data::AnniversaryStore(data::DefaultAnniversaryPath()).List();
-    out += "date\tname\tkind\n";
+    Table table(out, {"date", "name", "kind"}, json);
     for (const DateCn::DatedEntry& d : DateCn::OccurrencesInYear(entries, year)) {
-        out += text::FormatIsoDate(d.date) + '\t' + d.entry->name + '\t' +
-               std::string(DateCn::KindName(d.entry->kind)) + '\n';
+        table.Row({text::FormatIsoDate(d.date), d.entry->name, DateCn::KindName(d.entry->kind)});
+    }
+    table.Finish();
+}
+
+void RunAnniv(const AnnivArgs& a, std::string& out) {
+    if (a.add->parsed()) {
+        RunAdd(a, out);
+    } else if (a.list->parsed()) {
+        RunList(a.json, out);
+    } else if (a.remove->parsed()) {
+        RunRemove(a.id);
+    } else if (a.dates->parsed()) {
+        RunDates(a.dates_year, a.json, out);
     }
 }
 
-void RunAnniv(Args args, std::string& out) {
-    const std::string_view action = args[0];
-    const auto want = [&](std::size_t count) {
-        if (args.size() != count) {
-            throw UsageError("anniv " + std::string(action) + " takes " +
-                             std::to_string(count - 1) + " argument(s)");
-        }
-    };
-    if (action == "add") {
-        if (args.size() < 2) {
-            throw UsageError("anniv add NAME (--lunar [闰]M-D | --solar M-D) ...");
-        }
-        RunAdd(args, out);
-    } else if (action == "list") {
-        want(1);
-        RunList(out);
-    } else if (action == "remove") {
-        want(2);
-        RunRemove(args[1], out);
-    } else if (action == "dates") {
-        want(2);
-        RunDates(args[1], out);
-    } else {
-        throw UsageError("unknown action '" + std::string(action) +
-                         "'; use add, list, remove or dates");
-    }
+Runner SetUpAnniv(CLI::App& app) {
+    auto a = std::make_shared<AnnivArgs>();
+    a->add = app.add_subcommand("add", "add an anniversary; prints its id");
+    a->add->add_option("NAME", a->name, "what the day is called")->required();
+    a->add->add_option("--lunar", a->lunar, "lunar month-day, 闰 before a leap month")
+        ->type_name("[闰]M-D");
+    a->add->add_option("--solar", a->solar, "Gregorian month-day")->type_name("M-D");
+    a->add->add_option("--kind", a->kind, "生日, 纪念日 or 忌日 (default 纪念日)")
+        ->type_name("KIND");
+    a->add->add_option("--year", a->year, "the year it began")->type_name("YYYY");
+    a->add->add_option("--note", a->note, "a note")->type_name("TEXT");
+    a->add->add_option("--remind", a->remind, "days before to remind: 0, 1, 3, 7 or none")
+        ->type_name("DAYS");
+    a->add->footer(
+        "Example:\n  kelvara-cli anniv add 妈妈生日 --lunar 8-15 --kind 生日 --year 1960");
+    a->list = app.add_subcommand("list", "the anniversaries: TSV id, name, kind, date, remind");
+    AddJsonFlag(*a->list, a->json);
+    a->list->footer("Example:\n  kelvara-cli anniv list --json");
+    a->remove = app.add_subcommand("remove", "remove the anniversary with the id ID");
+    a->remove->add_option("ID", a->id, "the id that add printed and list shows")->required();
+    a->remove->footer("Example:\n  kelvara-cli anniv remove 3");
+    a->dates = app.add_subcommand("dates", "every anniversary day of a year: TSV date, name, kind");
+    a->dates->add_option("YEAR", a->dates_year, "the year, 1900..2100")->required();
+    AddJsonFlag(*a->dates, a->json);
+    a->dates->footer("Example:\n  kelvara-cli anniv dates 2025");
+    app.require_subcommand(1);
+    return [a](std::string& out) { RunAnniv(*a, out); };
 }
 
-const bool kRegistered = RegisterCommand(
-    {"anniv",
-     "anniv add NAME (--lunar [闰]M-D | --solar M-D) [--kind 生日|纪念日|忌日] [--year YYYY] "
-     "[--note TEXT] [--remind 0|1|3|7|none] | list | remove ID | dates YEAR",
-     "the user's anniversaries: add one (prints its id), list them (TSV id, name, kind, date, "
-     "remind), "
-     "remove one, or every occurrence in a year (TSV date, name, kind)",
-     1, 12, RunAnniv});
+const bool kRegistered =
+    RegisterCommand({"anniv", "the user's anniversaries (纪念日): add, list, ...",
+                     "kelvara-cli anniv add 结婚 --solar 5-20", SetUpAnniv});
 
 }  // namespace
 }  // namespace kelvara::cli

@@ -1,13 +1,14 @@
-// days FROM TO and calendar YEAR MONTH: the calendar engine's texts for terminals and scripts.
+// days FROM TO and calendar YEAR [MONTH]: the calendar engine's texts for terminals and scripts.
+#include <CLI/CLI.hpp>
+
 #include <chrono>
-#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "calendar/DateCn.h"
 #include "calendar/Holidays.h"
 #include "cli/Cli.h"
 #include "text/DateText.h"
-#include "text/IntConv.h"
 
 namespace kelvara::cli {
 namespace {
@@ -15,60 +16,52 @@ namespace {
 using std::chrono::days;
 using std::chrono::sys_days;
 
-DateCn::Date ParseDayInRange(std::string_view text, std::string_view what) {
-    return ParseDateArgument(text, what);
+// The lunar month as the column shows it: a leap month in the ordinary months' form, "闰六月".
+std::string MonthColumn(DateCn::Date date) {
+    std::string name = DateCn::LunarMonthName(date);
+    if (name.starts_with("闰") && !name.ends_with("月")) {
+        name += "月";
+    }
+    return name;
 }
 
-void RunDays(Args args, std::string& out) {
-    const DateCn::Date from = ParseDayInRange(args[0], "FROM");
-    const DateCn::Date to = ParseDayInRange(args[1], "TO");
+struct DaysArgs {
+    std::string from;
+    std::string to;
+    bool json = false;
+};
+
+void RunDays(const DaysArgs& a, std::string& out) {
+    const DateCn::Date from = ParseDateArgument(a.from, "FROM");
+    const DateCn::Date to = ParseDateArgument(a.to, "TO");
     if (sys_days{from} > sys_days{to}) {
         throw UsageError("FROM " + text::FormatIsoDate(from) + " is after TO " +
                          text::FormatIsoDate(to));
     }
     const auto count = static_cast<std::size_t>((sys_days{to} - sys_days{from}).count() + 1);
-    out.reserve(out.size() + 96 + count * 96);
-    out +=
-        "date\tlunar_code\tlunar_month\tlunar_day\tlunar_festival\tsolar_term\t"
-        "solar_festival\tzodiac\tconstellation\tholiday\n";
+    out.reserve(out.size() + 96 + count * (a.json ? 256 : 96));
+    Table table(out,
+                {"date", "lunar_code", "lunar_month", "lunar_day", "lunar_festival", "solar_term",
+                 "solar_festival", "zodiac", "constellation", "holiday"},
+                a.json);
     const calendar::HolidayCalendar& holidays = Holidays();
     for (sys_days d{from}; d <= sys_days{to}; d += days{1}) {
         const DateCn::Date date{d};
-        out += text::FormatIsoDate(date);
-        out += '\t';
-        out += std::to_string(DateCn::LunarDate(date));
-        out += '\t';
-        out += DateCn::LunarMonthName(date);
-        out += '\t';
-        out += DateCn::LunarDayName(date);
-        out += '\t';
-        out += DateCn::LunarFestival(date);
-        out += '\t';
-        out += DateCn::SolarTermName(date);
-        out += '\t';
-        out += DateCn::SolarFestival(static_cast<int>(static_cast<unsigned>(date.day())), date);
-        out += '\t';
-        out += DateCn::ZodiacName(date);
-        out += '\t';
-        out += DateCn::ConstellationName(date);
-        out += '\t';
-        out += holidays.Label(date);
-        out += '\n';
+        table.Row(
+            {text::FormatIsoDate(date), std::to_string(DateCn::LunarDate(date)), MonthColumn(date),
+             DateCn::LunarDayName(date), DateCn::LunarFestival(date), DateCn::SolarTermName(date),
+             DateCn::SolarFestival(static_cast<int>(static_cast<unsigned>(date.day())), date),
+             DateCn::ZodiacName(date), DateCn::ConstellationName(date), holidays.Label(date)});
     }
+    table.Finish();
 }
 
-int ParseNumberIn(std::string_view text, std::string_view what, int low, int high) {
-    std::int64_t value = 0;
-    try {
-        value = text::StrToInt64(text);
-    } catch (const text::ConversionError& e) {
-        throw UsageError(std::string(what) + ": " + e.what());
-    }
-    if (value < low || value > high) {
-        throw UsageError(std::string(what) + " " + std::to_string(value) + " lies outside " +
-                         std::to_string(low) + ".." + std::to_string(high));
-    }
-    return static_cast<int>(value);
+Runner SetUpDays(CLI::App& app) {
+    auto a = std::make_shared<DaysArgs>();
+    app.add_option("FROM", a->from, "the first day, YYYY-MM-DD")->required();
+    app.add_option("TO", a->to, "the last day, YYYY-MM-DD")->required();
+    AddJsonFlag(app, a->json);
+    return [a](std::string& out) { RunDays(*a, out); };
 }
 
 constexpr std::size_t kCellWidth = 8;
@@ -94,9 +87,7 @@ void EndLine(std::string& out, std::string& line) {
 }
 
 // The month as a grid, Sunday first: a row of day numbers over a row of lunar texts per week.
-void RunCalendar(Args args, std::string& out) {
-    const int year = ParseNumberIn(args[0], "YEAR", DateCn::kFirstYear, DateCn::kLastYear);
-    const int month = ParseNumberIn(args[1], "MONTH", 1, 12);
+void AppendMonth(int year, int month, std::string& out) {
     const DateCn::Date first{std::chrono::year{year},
                              std::chrono::month{static_cast<unsigned>(month)}, std::chrono::day{1}};
     const int length = DateCn::DaysInMonth(year, month);
@@ -131,13 +122,38 @@ void RunCalendar(Args args, std::string& out) {
     }
 }
 
-const bool kDaysRegistered = RegisterCommand(
-    {"days", "days FROM TO",
-     "TSV: lunar date, festivals, solar term, zodiac, sign, holiday (休/班) of each day", 2, 2,
-     RunDays});
+struct CalendarArgs {
+    std::string year;
+    std::string month;
+    CLI::Option* month_given = nullptr;
+};
+
+// One month, or the twelve months of the year separated by a blank line.
+void RunCalendar(const CalendarArgs& a, std::string& out) {
+    const int year = ParseIntArgument(a.year, "YEAR", DateCn::kFirstYear, DateCn::kLastYear);
+    if (a.month_given->count() > 0) {
+        AppendMonth(year, ParseIntArgument(a.month, "MONTH", 1, 12), out);
+        return;
+    }
+    for (int month = 1; month <= 12; ++month) {
+        out += month == 1 ? "" : "\n";
+        AppendMonth(year, month, out);
+    }
+}
+
+Runner SetUpCalendar(CLI::App& app) {
+    auto a = std::make_shared<CalendarArgs>();
+    app.add_option("YEAR", a->year, "the year, 1900..2100")->required();
+    a->month_given = app.add_option("MONTH", a->month, "the month, 1..12 (all twelve without)");
+    return [a](std::string& out) { RunCalendar(*a, out); };
+}
+
+const bool kDaysRegistered =
+    RegisterCommand({"days", "lunar date, festivals, term, sign, holiday: TSV",
+                     "kelvara-cli days 2024-02-01 2024-02-29", SetUpDays});
 const bool kCalendarRegistered =
-    RegisterCommand({"calendar", "calendar YEAR MONTH", "the month as a grid with its lunar texts",
-                     2, 2, RunCalendar});
+    RegisterCommand({"calendar", "a month or a year as grids with the lunar texts",
+                     "kelvara-cli calendar 2024 2", SetUpCalendar});
 
 }  // namespace
 }  // namespace kelvara::cli

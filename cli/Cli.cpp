@@ -2,15 +2,22 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <span>
 #include <stdexcept>
+#include <utility>
 #include <vector>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include "calendar/CalendarNames.h"
 #include "text/DateText.h"
 #include "text/IntConv.h"
+#include "text/Tsv.h"
 #include "text/Utf8.h"
 
 namespace kelvara::cli {
@@ -21,40 +28,75 @@ std::vector<Command>& Registry() {
     return commands;
 }
 
-const Command* Find(std::string_view name) {
-    for (const Command& c : Registry()) {
-        if (c.name == name) {
-            return &c;
-        }
-    }
-    return nullptr;
-}
+constexpr std::string_view kDescription =
+    "The Kelvara almanac for terminals and scripts. Output is UTF-8; tables are TSV\n"
+    "with a header line, or JSON with --json. Arguments are taken verbatim, also when\n"
+    "empty or beginning with \"-\": only a command's own options and --help are read\n"
+    "as options.";
 
-std::string Usage() {
-    std::vector<Command> commands = Registry();
-    std::sort(commands.begin(), commands.end(),
-              [](const Command& a, const Command& b) { return a.name < b.name; });
-    std::size_t width = 0;
-    for (const Command& c : commands) {
-        width = std::max(width, c.synopsis.size());
+constexpr std::string_view kExitStatus =
+    "Exit status: 0 on success, 2 on bad input (with a message on stderr), 1 on any\n"
+    "other failure. Run kelvara-cli COMMAND --help for a command's arguments.";
+
+// The command's arguments as CLI11 is to read them: the options first (an option's value
+// joined to it with "=", so that a value beginning with "-" stays a value; an empty value
+// after it), then the
+// positional arguments in their order, after "--" when one of them begins with "-", so that
+// none of them is taken for an option.
+std::vector<std::string> ArrangeArguments(CLI::App& app, std::span<const char* const> args) {
+    bool has_options = false;
+    for (const CLI::Option* option : app.get_options()) {
+        has_options = has_options || (!option->get_positional() && option != app.get_help_ptr());
     }
-    std::string text =
-        "Usage: kelvara-cli COMMAND [ARGUMENT...]\n"
-        "       kelvara-cli --help\n"
-        "\n"
-        "The Kelvara almanac for terminals and scripts. Output is UTF-8. Arguments are taken\n"
-        "verbatim, also when empty or beginning with \"-\". Exit status: 0 on success, 2 on bad\n"
-        "input (with a message on stderr), 1 on any other failure.\n"
-        "\n"
-        "Commands:\n";
-    for (const Command& c : commands) {
-        text += "  ";
-        text += c.synopsis;
-        text.append(width - c.synopsis.size() + 2, ' ');
-        text += c.summary;
-        text += '\n';
+    std::vector<std::string> options;
+    std::vector<std::string> positionals;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        if (a == "--help") {
+            options.emplace_back(a);
+            continue;
+        }
+        if (a.size() > 2 && a.starts_with("--")) {
+            const std::size_t equals = a.find('=');
+            const std::string name(a.substr(0, equals));
+            const CLI::Option* option = app.get_option_no_throw(name);
+            if (option != nullptr && !option->get_positional()) {
+                if (option->get_expected_max() == 0) {
+                    if (equals != std::string_view::npos) {
+                        throw UsageError(name + " takes no value");
+                    }
+                    options.emplace_back(a);
+                    continue;
+                }
+                std::string_view value;
+                if (equals != std::string_view::npos) {
+                    value = a.substr(equals + 1);
+                } else if (i + 1 == args.size()) {
+                    throw UsageError(name + " needs a value");
+                } else {
+                    value = args[++i];
+                }
+                if (value.empty()) {
+                    // CLI11 reads "--note=" as a value still to come.
+                    options.push_back(name);
+                    options.emplace_back();
+                } else {
+                    options.push_back(name + "=" + std::string(value));
+                }
+                continue;
+            }
+            if (has_options) {
+                throw UsageError("unknown option " + QuoteArgument(a));
+            }
+        }
+        positionals.emplace_back(a);
     }
-    return text;
+    if (std::any_of(positionals.begin(), positionals.end(),
+                    [](const std::string& p) { return p.starts_with("-"); })) {
+        options.emplace_back("--");
+    }
+    options.insert(options.end(), positionals.begin(), positionals.end());
+    return options;
 }
 
 bool WriteAll(std::FILE* stream, std::string_view text) {
@@ -107,6 +149,16 @@ bool AppendEscaped(std::string_view text, std::size_t limit, std::string& out) {
     return false;
 }
 
+// The subcommand of `app` named `name`, or nullptr.
+CLI::App* FindSubcommand(CLI::App& app, std::string_view name) {
+    for (CLI::App* sub : app.get_subcommands({})) {
+        if (sub->get_name() == name) {
+            return sub;
+        }
+    }
+    return nullptr;
+}
+
 int Fail(int status, std::string_view prefix, std::string_view message) {
     WriteMessage(prefix, message);
     return status;
@@ -154,41 +206,189 @@ void FlushOutput(std::string& out) {
     out.clear();
 }
 
+int ParseIntArgument(std::string_view text, std::string_view what, int low, int high) {
+    std::int64_t value = 0;
+    try {
+        value = text::StrToInt64(text);
+    } catch (const text::ConversionError& e) {
+        throw UsageError(std::string(what) + ": " + e.what());
+    }
+    if (value < low || value > high) {
+        throw UsageError(std::string(what) + " " + std::to_string(value) + " lies outside " +
+                         std::to_string(low) + ".." + std::to_string(high));
+    }
+    return static_cast<int>(value);
+}
+
+Table::Table(std::string& out, std::vector<std::string_view> columns, bool json)
+    : out_(out), columns_(std::move(columns)), json_(json) {
+    if (json_) {
+        out_ += '[';
+        return;
+    }
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        out_ += i == 0 ? "" : "\t";
+        out_ += columns_[i];
+    }
+    out_ += '\n';
+}
+
+void Table::Row(std::initializer_list<std::string_view> cells) {
+    Row(std::vector<std::string_view>(cells));
+}
+
+void Table::Row(const std::vector<std::string_view>& cells) {
+    if (json_) {
+        nlohmann::ordered_json object = nlohmann::ordered_json::object();
+        for (std::size_t i = 0; i < columns_.size() && i < cells.size(); ++i) {
+            object[std::string(columns_[i])] = std::string(cells[i]);
+        }
+        out_ += first_ ? "\n" : ",\n";
+        // Texts from the data files are UTF-8; a byte that is not becomes U+FFFD rather than
+        // a failure in the middle of the output.
+        out_ += object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    } else {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            out_ += i == 0 ? "" : "\t";
+            text::AppendTsvCell(cells[i], out_);
+        }
+        out_ += '\n';
+    }
+    first_ = false;
+}
+
+void Table::Finish() {
+    if (json_) {
+        out_ += first_ ? "]\n" : "\n]\n";
+    }
+}
+
+void AddJsonFlag(CLI::App& app, bool& json) {
+    app.add_flag("--json", json, "one JSON array of objects, keyed as the TSV header");
+}
+
 bool RegisterCommand(const Command& command) {
     Registry().push_back(command);
     return true;
 }
 
 int Run(int argc, const char* const* argv) {
+    CLI::App app{std::string(kDescription), "kelvara-cli"};
+    app.footer(std::string(kExitStatus));
+    app.set_help_flag("-h,--help", "show this help and exit");
+    app.set_version_flag("--version", std::string("kelvara-cli ") + KELVARA_VERSION,
+                         "show the version and exit");
+    app.get_formatter()->column_width(18);
+    app.get_formatter()->label("SUBCOMMAND", "COMMAND");
+    app.get_formatter()->label("Positionals", "Arguments");
+    app.get_formatter()->label("REQUIRED", "");
+
+    std::vector<Command> commands = Registry();
+    std::sort(commands.begin(), commands.end(),
+              [](const Command& a, const Command& b) { return a.name < b.name; });
+    std::vector<std::pair<CLI::App*, Runner>> runners;
+    for (const Command& c : commands) {
+        CLI::App* sub = app.add_subcommand(std::string(c.name), std::string(c.summary));
+        sub->set_help_flag("--help", "show this help and exit");
+        sub->group("Commands");
+        sub->footer("Example:\n  " + std::string(c.example));
+        runners.emplace_back(sub, c.setup(*sub));
+        for (CLI::App* action : sub->get_subcommands({})) {
+            action->set_help_flag("--help", "show this help and exit");
+            action->group("Actions");
+        }
+    }
+
     if (argc < 2) {
-        WriteAll(stderr, Usage());
+        WriteAll(stderr, app.help());
         return 2;
     }
     const std::string_view name = argv[1];
-    if (name == "--help" || name == "-h") {
-        return WriteAll(stdout, Usage()) ? 0 : Fail(1, "", "cannot write the output");
+    std::vector<std::string> arranged;
+    CLI::App* command = nullptr;
+    CLI::App* target = nullptr;  // the command or its action
+    std::string path;            // "search", "anniv add"
+    if (name.starts_with("-")) {
+        arranged.assign(argv + 1, argv + argc);
+    } else {
+        command = FindSubcommand(app, name);
+        if (command == nullptr) {
+            return Fail(2, "",
+                        "unknown command " + QuoteArgument(name) + " (try kelvara-cli --help)");
+        }
+        arranged.emplace_back(name);
+        int next = 2;
+        target = command;
+        path = name;
+        try {
+            // A command with actions (anniv add, anniv list, ...): the action comes first.
+            if (!target->get_subcommands({}).empty() &&
+                (next == argc || std::string_view(argv[next]) != "--help")) {
+                std::string actions;
+                for (const CLI::App* action : target->get_subcommands({})) {
+                    actions += actions.empty() ? "" : ", ";
+                    actions += action->get_name();
+                }
+                if (next == argc) {
+                    throw UsageError("give an action: " + actions);
+                }
+                CLI::App* action = FindSubcommand(*target, argv[next]);
+                if (action == nullptr) {
+                    throw UsageError("unknown action " + QuoteArgument(argv[next]) + "; use " +
+                                     actions);
+                }
+                arranged.emplace_back(argv[next]);
+                target = action;
+                path += " " + action->get_name();
+                ++next;
+            }
+            const std::vector<std::string> rest =
+                ArrangeArguments(*target, std::span(argv + next, argv + argc));
+            arranged.insert(arranged.end(), rest.begin(), rest.end());
+        } catch (const UsageError& e) {
+            return Fail(2, name, e.what());
+        }
     }
-    const Command* command = Find(name);
-    if (command == nullptr) {
-        return Fail(2, "", "unknown command " + QuoteArgument(name) + " (try kelvara-cli --help)");
-    }
-    const std::vector<std::string_view> args(argv + 2, argv + argc);
-    if (args.size() < command->min_args || args.size() > command->max_args) {
-        return Fail(2, command->name, "usage: kelvara-cli " + std::string(command->synopsis));
+    std::reverse(arranged.begin(), arranged.end());
+    try {
+        app.parse(arranged);
+    } catch (const CLI::CallForHelp&) {
+        return WriteAll(stdout, app.help()) ? 0 : Fail(1, "", "cannot write the output");
+    } catch (const CLI::CallForVersion& e) {
+        return WriteAll(stdout, std::string(e.what()) + "\n")
+                   ? 0
+                   : Fail(1, "", "cannot write the output");
+    } catch (const CLI::ParseError& e) {
+        std::string message = e.what();
+        if (target != nullptr) {
+            // "; usage: kelvara-cli search [OPTIONS] ACTIVITY FROM TO"
+            std::string usage = CLI::Formatter().make_usage(target, "kelvara-cli " + path);
+            while (!usage.empty() && usage.back() == '\n') {
+                usage.pop_back();
+            }
+            if (usage.starts_with("Usage:")) {
+                usage.replace(0, 1, "u");
+            }
+            message += "; " + usage;
+        }
+        return Fail(2, command != nullptr ? name : "", message);
     }
     std::string out;
     try {
-        command->run(args, out);
+        for (auto& [sub, run] : runners) {
+            if (sub == command) {
+                run(out);
+            }
+        }
     } catch (const UsageError& e) {
-        return Fail(2, command->name, e.what());
+        return Fail(2, name, e.what());
     } catch (const text::ConversionError& e) {
-        return Fail(2, command->name, e.what());
+        return Fail(2, name, e.what());
     } catch (const std::exception& e) {
-        return Fail(1, command->name, e.what());
+        return Fail(1, name, e.what());
     }
     if (!WriteAll(stdout, out)) {
-        return Fail(1, command->name,
-                    std::string("cannot write the output: ") + std::strerror(errno));
+        return Fail(1, name, std::string("cannot write the output: ") + std::strerror(errno));
     }
     return 0;
 }

@@ -1,12 +1,15 @@
 #pragma once
-// Subcommands of kelvara-cli. Each lives in its own file under cli/ and registers itself with
-// one line at namespace scope:
+// The commands of kelvara-cli, parsed with CLI11. Each lives in its own file under cli/ and
+// registers itself with one line at namespace scope:
 //
 //   const bool kRegistered = kelvara::cli::RegisterCommand(
-//       {"days", "days FROM TO", "one TSV row per day", 2, 2, RunDays});
+//       {"days", "the lunar date, festivals and holiday of each day, as TSV",
+//        "kelvara-cli days 2024-02-01 2024-02-29", SetUpDays});
 //
 // Every .cpp file in cli/ is part of the executable, so a new file needs no other change.
-// Arguments reach the command verbatim (empty, with blanks or beginning with "-"); the command
+// The setup function declares the command's arguments and options on its CLI::App and returns
+// what runs it. Arguments reach the command verbatim (empty, with blanks or beginning with
+// "-"): only the command's own option names and --help are read as options. The command
 // appends its UTF-8 output to `out`, which is written when it returns. Bad input is reported
 // by throwing UsageError or text::ConversionError (exit status 2); any other exception is a
 // failure (exit status 1), a missing or damaged data file included. Nothing is written to
@@ -15,10 +18,16 @@
 // message on stderr say that the output is incomplete.
 #include <chrono>
 #include <cstddef>
-#include <span>
+#include <functional>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace kelvara::calendar {
 class HolidayCalendar;
@@ -26,15 +35,14 @@ class HolidayCalendar;
 
 namespace kelvara::cli {
 
-using Args = std::span<const std::string_view>;
+// Runs a command whose arguments have been parsed into the state it holds.
+using Runner = std::function<void(std::string& out)>;
 
 struct Command {
     std::string_view name;
-    std::string_view synopsis;  // "days FROM TO"
-    std::string_view summary;   // one line for --help
-    std::size_t min_args;
-    std::size_t max_args;
-    void (*run)(Args args, std::string& out);
+    std::string_view summary;  // one line for kelvara-cli --help (at most 50 columns)
+    std::string_view example;  // a command line, shown by COMMAND --help
+    Runner (*setup)(CLI::App& app);
 };
 
 // Bad input: the message is shown after "kelvara-cli <command>: ".
@@ -57,9 +65,35 @@ void WriteMessage(std::string_view command, std::string_view message);
 // "<what> '<text>' is not a date; ..." or "<what> <date> lies outside <first> .. <last>".
 std::chrono::year_month_day ParseDateArgument(std::string_view text, std::string_view what);
 
+// A whole number argument within low..high. Otherwise UsageError: "<what>: <why it is no
+// number>" or "<what> <value> lies outside <low>..<high>".
+int ParseIntArgument(std::string_view text, std::string_view what, int low, int high);
+
 // Writes what `out` holds to stdout now and empties it, so that long output keeps memory flat.
 // Call it between whole lines. Throws std::runtime_error when stdout cannot be written.
 void FlushOutput(std::string& out);
+
+// A table as the commands write it: TSV (a header line of the column names, then one line per
+// row, a tab or line break inside a cell written as a blank), or with `json` one JSON array of
+// objects keyed by the column names, every value a string, one object per line. Rows are
+// appended to `out` as they come, so a caller may FlushOutput between them; Finish closes
+// the JSON array.
+class Table {
+  public:
+    Table(std::string& out, std::vector<std::string_view> columns, bool json);
+    void Row(std::initializer_list<std::string_view> cells);
+    void Row(const std::vector<std::string_view>& cells);
+    void Finish();
+
+  private:
+    std::string& out_;
+    std::vector<std::string_view> columns_;
+    bool json_;
+    bool first_ = true;
+};
+
+// The --json flag of a command that writes a Table.
+void AddJsonFlag(CLI::App& app, bool& json);
 
 // Adds a command; returns true so that it can initialise a namespace-scope constant.
 bool RegisterCommand(const Command& command);

@@ -1,6 +1,7 @@
 // holidays YEAR: the public holidays and adjusted working days of a Gregorian year; and the
 // holiday arrangements the other commands read.
-#include <cstdint>
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -11,7 +12,6 @@
 #include "data/ConnectionStrings.h"
 #include "data/HolidayStore.h"
 #include "text/DateText.h"
-#include "text/IntConv.h"
 
 namespace kelvara::cli {
 
@@ -29,28 +29,19 @@ const calendar::HolidayCalendar& Holidays() {
 
 namespace {
 
-void RunHolidays(Args args, std::string& out) {
-    std::int64_t year = 0;
-    try {
-        year = text::StrToInt64(args[0]);
-    } catch (const text::ConversionError& e) {
-        throw UsageError(std::string("YEAR: ") + e.what());
-    }
-    if (year < calendar::kFirstYear || year > calendar::kLastYear) {
-        throw UsageError("YEAR " + std::to_string(year) + " lies outside " +
-                         std::to_string(calendar::kFirstYear) + ".." +
-                         std::to_string(calendar::kLastYear));
-    }
-    const auto days = Holidays().DaysOfYear(static_cast<int>(year));
-    out += "date\tname\tkind\n";
+struct HolidaysArgs {
+    std::string year;
+    bool json = false;
+};
+
+void RunHolidays(const HolidaysArgs& a, std::string& out) {
+    const int year = ParseIntArgument(a.year, "YEAR", calendar::kFirstYear, calendar::kLastYear);
+    const auto days = Holidays().DaysOfYear(year);
+    Table table(out, {"date", "name", "kind"}, a.json);
     for (const calendar::HolidayDay& d : days) {
-        out += text::FormatIsoDate(d.date);
-        out += '\t';
-        out += d.name;
-        out += '\t';
-        out += calendar::KindMark(d.kind);
-        out += '\n';
+        table.Row({text::FormatIsoDate(d.date), d.name, calendar::KindMark(d.kind)});
     }
+    table.Finish();
     if (days.empty()) {
         const std::string why = "kelvara-cli holidays: no holiday arrangement is known for " +
                                 std::to_string(year) + "\n";
@@ -58,9 +49,16 @@ void RunHolidays(Args args, std::string& out) {
     }
 }
 
-const bool kRegistered = RegisterCommand(
-    {"holidays", "holidays YEAR",
-     "TSV of the year's public holidays (休) and adjusted working days (班)", 1, 1, RunHolidays});
+Runner SetUpHolidays(CLI::App& app) {
+    auto a = std::make_shared<HolidaysArgs>();
+    app.add_option("YEAR", a->year, "the year, 1900..2100")->required();
+    AddJsonFlag(app, a->json);
+    return [a](std::string& out) { RunHolidays(*a, out); };
+}
+
+const bool kRegistered =
+    RegisterCommand({"holidays", "public holidays (休) and working days (班): TSV",
+                     "kelvara-cli holidays 2025", SetUpHolidays});
 
 }  // namespace
 }  // namespace kelvara::cli

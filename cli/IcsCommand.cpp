@@ -1,55 +1,41 @@
 // ics FROM_YEAR TO_YEAR [--festivals] [--terms] [--holidays] [--anniversaries]: the calendar
 // as an iCalendar file on standard output.
-#include <cstdint>
+#include <CLI/CLI.hpp>
+
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "calendar/IcsExport.h"
 #include "cli/Cli.h"
 #include "data/AnniversaryStore.h"
-#include "text/IntConv.h"
 
 namespace kelvara::cli {
 namespace {
 
-int ParseYear(std::string_view text, std::string_view what) {
-    std::int64_t value = 0;
-    try {
-        value = text::StrToInt64(text);
-    } catch (const text::ConversionError& e) {
-        throw UsageError(std::string(what) + ": " + e.what());
-    }
-    if (value < DateCn::kFirstYear || value > DateCn::kLastYear) {
-        throw UsageError(std::string(what) + " " + std::to_string(value) + " lies outside " +
-                         std::to_string(DateCn::kFirstYear) + ".." +
-                         std::to_string(DateCn::kLastYear));
-    }
-    return static_cast<int>(value);
-}
+struct IcsArgs {
+    std::string from;
+    std::string to;
+    bool festivals = false;
+    bool terms = false;
+    bool holidays = false;
+    bool anniversaries = false;
+};
 
-void RunIcs(Args args, std::string& out) {
+void RunIcs(const IcsArgs& a, std::string& out) {
     DateCn::IcsOptions o;
-    o.from_year = ParseYear(args[0], "FROM_YEAR");
-    o.to_year = ParseYear(args[1], "TO_YEAR");
+    o.from_year = ParseIntArgument(a.from, "FROM_YEAR", DateCn::kFirstYear, DateCn::kLastYear);
+    o.to_year = ParseIntArgument(a.to, "TO_YEAR", DateCn::kFirstYear, DateCn::kLastYear);
     if (o.from_year > o.to_year) {
         throw UsageError("FROM_YEAR " + std::to_string(o.from_year) + " is after TO_YEAR " +
                          std::to_string(o.to_year));
     }
-    if (args.size() > 2) {
-        o.festivals = o.terms = o.holidays = o.anniversaries = false;
-    }
-    for (std::size_t i = 2; i < args.size(); ++i) {
-        if (args[i] == "--festivals") {
-            o.festivals = true;
-        } else if (args[i] == "--terms") {
-            o.terms = true;
-        } else if (args[i] == "--holidays") {
-            o.holidays = true;
-        } else if (args[i] == "--anniversaries") {
-            o.anniversaries = true;
-        } else {
-            throw UsageError("unknown option '" + std::string(args[i]) + "'");
-        }
+    // All four when none is named.
+    if (a.festivals || a.terms || a.holidays || a.anniversaries) {
+        o.festivals = a.festivals;
+        o.terms = a.terms;
+        o.holidays = a.holidays;
+        o.anniversaries = a.anniversaries;
     }
     std::vector<DateCn::Anniversary> entries;
     if (o.anniversaries) {
@@ -58,11 +44,22 @@ void RunIcs(Args args, std::string& out) {
     out += DateCn::ExportIcs(o, entries, o.holidays ? &Holidays() : nullptr);
 }
 
-const bool kRegistered = RegisterCommand(
-    {"ics", "ics FROM_YEAR TO_YEAR [--festivals] [--terms] [--holidays] [--anniversaries]",
-     "iCalendar file of the span's lunar festivals, solar terms, holidays and anniversaries "
-     "(all four when none is named)",
-     2, 6, RunIcs});
+Runner SetUpIcs(CLI::App& app) {
+    auto a = std::make_shared<IcsArgs>();
+    app.add_option("FROM_YEAR", a->from, "the first year, 1900..2100")->required();
+    app.add_option("TO_YEAR", a->to, "the last year")->required();
+    app.add_flag("--festivals", a->festivals, "the lunar festivals");
+    app.add_flag("--terms", a->terms, "the solar terms");
+    app.add_flag("--holidays", a->holidays, "the public holidays and working days");
+    app.add_flag("--anniversaries", a->anniversaries, "the user's anniversaries");
+    app.footer(
+        "All four kinds when none is named.\n\nExample:\n"
+        "  kelvara-cli ics 2025 2026 --festivals --terms > almanac.ics");
+    return [a](std::string& out) { RunIcs(*a, out); };
+}
+
+const bool kRegistered =
+    RegisterCommand({"ics", "festivals, terms, holidays as an iCalendar file", "", SetUpIcs});
 
 }  // namespace
 }  // namespace kelvara::cli

@@ -1,4 +1,7 @@
 // number, initials and netname: the number and name readings.
+#include <CLI/CLI.hpp>
+
+#include <memory>
 #include <string>
 
 #include "cli/Cli.h"
@@ -9,30 +12,38 @@
 namespace kelvara::cli {
 namespace {
 
-void RunNumber(Args args, std::string& out) {
-    out += divination::numberinfostr(args[0]);
-    out += '\n';
+// A command that reads one text: `reading` of it on one line.
+template <std::string (*reading)(std::string_view)>
+Runner SetUpTextReading(CLI::App& app) {
+    auto text = std::make_shared<std::string>();
+    app.add_option("TEXT", *text, "the text, as it is")->required();
+    return [text](std::string& out) {
+        out += reading(*text);
+        out += '\n';
+    };
 }
 
-void RunInitials(Args args, std::string& out) {
-    out += divination::pinyinstr(text::Utf8ToGbk(args[0]));
-    out += '\n';
+std::string NumberReading(std::string_view text) {
+    return divination::numberinfostr(text);
 }
 
-void RunNetName(Args args, std::string& out) {
-    out += divination::wangminginfostr(args[0]);
-    out += '\n';
+std::string Initials(std::string_view text) {
+    return divination::pinyinstr(text::Utf8ToGbk(text));
+}
+
+std::string NetNameReading(std::string_view text) {
+    return divination::wangminginfostr(text);
 }
 
 const bool kNumberRegistered =
-    RegisterCommand({"number", "number TEXT",
-                     "the eighty-one number reading: verse|verdict|personality", 1, 1, RunNumber});
+    RegisterCommand({"number", "the eighty-one number reading: verse|verdict|...",
+                     "kelvara-cli number 81", SetUpTextReading<NumberReading>});
 const bool kInitialsRegistered =
-    RegisterCommand({"initials", "initials TEXT", "upper-case pinyin initials ('?' for no reading)",
-                     1, 1, RunInitials});
-const bool kNetNameRegistered = RegisterCommand(
-    {"netname", "netname TEXT", "the net-name reading (by the initial of the last character)", 1, 1,
-     RunNetName});
+    RegisterCommand({"initials", "upper-case pinyin initials ('?': no reading)",
+                     "kelvara-cli initials 中国人", SetUpTextReading<Initials>});
+const bool kNetNameRegistered =
+    RegisterCommand({"netname", "the net-name reading (the last character's initial)",
+                     "kelvara-cli netname 小龙", SetUpTextReading<NetNameReading>});
 
 }  // namespace
 }  // namespace kelvara::cli

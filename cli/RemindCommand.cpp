@@ -1,7 +1,10 @@
 // remind [--date YYYY-MM-DD]: the reminders due on a day, as the program's notifications would
 // send them, without sending or remembering anything.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "calendar/Reminders.h"
@@ -22,13 +25,15 @@ std::chrono::year_month_day LocalToday() {
                                        std::chrono::day(static_cast<unsigned>(local.tm_mday))};
 }
 
-void RunRemind(Args args, std::string& out) {
+struct RemindArgs {
+    CLI::Option* date_given = nullptr;
+    std::string date;
+};
+
+void RunRemind(const RemindArgs& a, std::string& out) {
     std::chrono::year_month_day today = LocalToday();
-    if (!args.empty()) {
-        if (args[0] != "--date" || args.size() != 2) {
-            throw UsageError("usage: kelvara-cli remind [--date YYYY-MM-DD]");
-        }
-        today = ParseDateArgument(args[1], "--date");
+    if (a.date_given->count() > 0) {
+        today = ParseDateArgument(a.date, "--date");
     }
     std::string problem;
     const calendar::ReminderSettings settings =
@@ -48,11 +53,18 @@ void RunRemind(Args args, std::string& out) {
     }
 }
 
+Runner SetUpRemind(CLI::App& app) {
+    auto a = std::make_shared<RemindArgs>();
+    a->date_given =
+        app.add_option("--date", a->date, "the day instead of today")->type_name("DATE");
+    app.footer(
+        "TSV due, name, kind, date, lunar, days_before; sends and remembers nothing.\n\n"
+        "Example:\n  kelvara-cli remind --date 2025-09-30");
+    return [a](std::string& out) { RunRemind(*a, out); };
+}
+
 const bool kRegistered = RegisterCommand(
-    {"remind", "remind [--date YYYY-MM-DD]",
-     "the reminders due on a day (default today), as the program would send them (TSV due, "
-     "name, kind, date, lunar, days_before); sends and remembers nothing",
-     0, 2, RunRemind});
+    {"remind", "the reminders due on a day, as the program sends them", "", SetUpRemind});
 
 }  // namespace
 }  // namespace kelvara::cli

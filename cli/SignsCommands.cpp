@@ -1,5 +1,8 @@
 // hours DATE: the twelve double-hours of a day; bazi "YYYY-MM-DD HH:MM": the 八字 of a birth
 // time. Both as TSV.
+#include <CLI/CLI.hpp>
+
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -9,8 +12,8 @@
 namespace kelvara::cli {
 namespace {
 
-void RunHours(Args args, std::string& out) {
-    const auto date = ParseDateArgument(args[0], "DATE");
+void RunHours(const std::string& day, std::string& out) {
+    const auto date = ParseDateArgument(day, "DATE");
     out += "hour\trange\tganzhi\ttianshen\tluck\tchong\tsha\tyi\tji\n";
     for (const almanac::HourRow& row : almanac::HoursOf(date)) {
         for (const std::string_view cell :
@@ -26,8 +29,8 @@ void RunHours(Args args, std::string& out) {
 }
 
 // "YYYY-MM-DD HH:MM", the clock on 24 hours.
-void RunBazi(Args args, std::string& out) {
-    const std::string_view text = args[0];
+void RunBazi(const std::string& time, std::string& out) {
+    const std::string_view text = time;
     const auto bad = [&] {
         return UsageError("TIME " + QuoteArgument(text) +
                           " is not a birth time written \"YYYY-MM-DD HH:MM\" (24-hour clock)");
@@ -67,14 +70,24 @@ void RunBazi(Args args, std::string& out) {
     }
 }
 
-const bool kHoursRegistered = RegisterCommand(
-    {"hours", "hours DATE",
-     "the twelve double-hours (十二时辰) of a day: ganzhi, 天神, luck, 冲煞, 宜忌, as TSV", 1, 1,
-     RunHours});
-const bool kBaziRegistered = RegisterCommand(
-    {"bazi", "bazi \"YYYY-MM-DD HH:MM\"",
-     "the 八字 of a birth time (China Standard Time): pillars, 纳音, five elements, as TSV", 1, 1,
-     RunBazi});
+Runner SetUpHours(CLI::App& app) {
+    auto day = std::make_shared<std::string>();
+    app.add_option("DATE", *day, "the day, YYYY-MM-DD")->required();
+    return [day](std::string& out) { RunHours(*day, out); };
+}
+
+Runner SetUpBazi(CLI::App& app) {
+    auto time = std::make_shared<std::string>();
+    app.add_option("TIME", *time, "\"YYYY-MM-DD HH:MM\", China Standard Time")->required();
+    return [time](std::string& out) { RunBazi(*time, out); };
+}
+
+const bool kHoursRegistered =
+    RegisterCommand({"hours", "the twelve double-hours (十二时辰) of a day: TSV",
+                     "kelvara-cli hours 2024-01-05", SetUpHours});
+const bool kBaziRegistered =
+    RegisterCommand({"bazi", "the 八字 of a birth time: pillars, 纳音, elements",
+                     "kelvara-cli bazi \"1990-05-05 23:30\"", SetUpBazi});
 
 }  // namespace
 }  // namespace kelvara::cli

@@ -1,9 +1,13 @@
-// almanac FROM [TO] [--extended]: the huangdao rows of VeyoBirth.dll as TSV, read as the daily
-// almanac window reads them; --extended adds the day's signs (almanac/DaySigns.h) at the end.
-// The rows of a range are written as they are read, so memory stays flat whatever the range;
-// a damaged file stops the output with an error (exit status 1) after the complete rows
-// before the damage.
+// almanac FROM [TO] [--extended] [--json]: the huangdao rows of VeyoBirth.dll as TSV (or
+// JSON), read as the daily almanac window reads them; --extended adds the day's signs
+// (almanac/DaySigns.h) at the end. The rows of a range are written as they are read, so memory
+// stays flat whatever the range; a damaged file stops the output with an error (exit status 1)
+// after the complete rows before the damage (with --json: complete objects, the array left
+// open).
+#include <CLI/CLI.hpp>
+
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +17,6 @@
 #include "data/ConnectionStrings.h"
 #include "data/DayStore.h"
 #include "text/DateText.h"
-#include "text/Tsv.h"
 
 namespace kelvara::cli {
 namespace {
@@ -27,71 +30,48 @@ constexpr std::string_view kExtendedColumns[] = {"xishen", "fushen", "caishen", 
 // Output is passed on whenever this much has gathered.
 constexpr std::size_t kFlushBytes = 64 * 1024;
 
-void AppendRow(const data::DayRow& row, std::string& out) {
-    const std::string* values[] = {&row.date,   &row.overview, &row.suici, &row.tszf,
-                                   &row.wuhang, &row.cong,     &row.pzbj,  &row.jsyq,
-                                   &row.yi,     &row.xsyq,     &row.ji};
-    for (std::size_t i = 0; i < std::size(values); ++i) {
-        out += i == 0 ? "" : "\t";
-        text::AppendTsvCell(*values[i], out);
-    }
-}
-
-// The signs of the row's day, each cell after a tab.
-void AppendSigns(const data::DayRow& row, std::string& out) {
-    const auto date = text::ParseDateText(row.date);
-    if (!date) {
-        throw std::runtime_error("the data file's row has no date: " + row.date);
-    }
-    const almanac::DaySigns s = almanac::SignsOf(*date);
-    for (const std::string* cell : {&s.xishen, &s.fushen, &s.caishen, &s.yanggui, &s.yingui, &s.hou,
-                                    &s.wuhou, &s.shujiu, &s.sanfu}) {
-        out += '\t';
-        text::AppendTsvCell(*cell, out);
-    }
-}
-
-void RunAlmanac(Args all_args, std::string& out) {
-    std::vector<std::string_view> args;
+struct AlmanacArgs {
+    std::string from;
+    std::string to;
+    CLI::Option* to_given = nullptr;
     bool extended = false;
-    for (const std::string_view a : all_args) {
-        if (a == "--extended") {
-            extended = true;
-        } else {
-            args.push_back(a);
-        }
-    }
-    if (args.empty() || args.size() > 2) {
-        throw UsageError("give FROM, or FROM and TO, and at most --extended");
-    }
-    const auto first = ParseDateArgument(args[0], "FROM");
+    bool json = false;
+};
+
+void RunAlmanac(const AlmanacArgs& a, std::string& out) {
+    const auto first = ParseDateArgument(a.from, "FROM");
     auto last = first;
-    if (args.size() == 2) {
-        last = ParseDateArgument(args[1], "TO");
+    if (a.to_given->count() > 0) {
+        last = ParseDateArgument(a.to, "TO");
         if (last < first) {
-            throw UsageError("FROM " + QuoteArgument(args[0]) + " is after TO " +
-                             QuoteArgument(args[1]));
+            throw UsageError("FROM " + QuoteArgument(a.from) + " is after TO " +
+                             QuoteArgument(a.to));
         }
     }
-    for (std::size_t i = 0; i < std::size(kColumns); ++i) {
-        out += i == 0 ? "" : "\t";
-        out += kColumns[i];
+    std::vector<std::string_view> columns(std::begin(kColumns), std::end(kColumns));
+    if (a.extended) {
+        columns.insert(columns.end(), std::begin(kExtendedColumns), std::end(kExtendedColumns));
     }
-    for (std::size_t i = 0; extended && i < std::size(kExtendedColumns); ++i) {
-        out += '\t';
-        out += kExtendedColumns[i];
-    }
-    out += '\n';
+    Table table(out, columns, a.json);
     // Every day asked for must be in the file: a day it lacks is an error, not a shorter list.
     // The complete rows read before an error are written before it is reported.
     try {
         data::DayStore(data::BirthConnectionString())
             .Range(first, last, [&](const data::DayRow& row) {
-                AppendRow(row, out);
-                if (extended) {
-                    AppendSigns(row, out);
+                std::vector<std::string_view> cells = {
+                    row.date, row.overview, row.suici, row.tszf, row.wuhang, row.cong,
+                    row.pzbj, row.jsyq,     row.yi,    row.xsyq, row.ji};
+                almanac::DaySigns s;
+                if (a.extended) {
+                    const auto date = text::ParseDateText(row.date);
+                    if (!date) {
+                        throw std::runtime_error("the data file's row has no date: " + row.date);
+                    }
+                    s = almanac::SignsOf(*date);
+                    cells.insert(cells.end(), {s.xishen, s.fushen, s.caishen, s.yanggui, s.yingui,
+                                               s.hou, s.wuhou, s.shujiu, s.sanfu});
                 }
-                out += '\n';
+                table.Row(cells);
                 if (out.size() >= kFlushBytes) {
                     FlushOutput(out);
                 }
@@ -104,13 +84,25 @@ void RunAlmanac(Args all_args, std::string& out) {
         }
         throw;
     }
+    table.Finish();
 }
 
-const bool kAlmanacRegistered = RegisterCommand(
-    {"almanac", "almanac FROM [TO] [--extended]",
-     "the almanac rows (huangdao) of a day or of the days FROM..TO, as TSV; --extended adds the "
-     "directions of 喜神 福神 财神 阳贵神 阴贵神, 候, 物候, 数九 and 三伏",
-     1, 3, RunAlmanac});
+Runner SetUpAlmanac(CLI::App& app) {
+    auto a = std::make_shared<AlmanacArgs>();
+    app.add_option("FROM", a->from, "the day, YYYY-MM-DD")->required();
+    a->to_given = app.add_option("TO", a->to, "the last day of a range, YYYY-MM-DD");
+    app.add_flag("--extended", a->extended, "add the day's signs (see below)");
+    AddJsonFlag(app, a->json);
+    app.footer(
+        "The columns are those of the data file (gn: the date, nn: the overview, yi: 宜,\n"
+        "ji: 忌, ...). --extended adds the directions of 喜神 福神 财神 阳贵神 阴贵神,\n"
+        "the 候 with its 物候, and the 数九 and 三伏 counts.\n\n"
+        "Example:\n  kelvara-cli almanac 2024-01-05 2024-01-07 --extended");
+    return [a](std::string& out) { RunAlmanac(*a, out); };
+}
+
+const bool kAlmanacRegistered =
+    RegisterCommand({"almanac", "the almanac rows (黄道) of a day or days: TSV", "", SetUpAlmanac});
 
 }  // namespace
 }  // namespace kelvara::cli

@@ -14,7 +14,14 @@ if(TARGET kelvara)
     target_compile_definitions(kelvara PRIVATE KELVARA_VERSION="${PROJECT_VERSION}")
 endif()
 
-# Manual pages, written at build time from each program's --help by help2man (when installed).
+# The bash completion of kelvara-cli, where bash-completion loads it on demand.
+if(TARGET kelvara-cli)
+    install(FILES ${CMAKE_SOURCE_DIR}/cli/kelvara-cli.bash
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME kelvara-cli)
+endif()
+
+# Manual pages, written at build time from each program's --help by help2man (when installed),
+# in a UTF-8 locale: in its default C locale help2man writes every Chinese character as "?".
 find_program(KELVARA_HELP2MAN help2man)
 set(kelvara_man_summary_kelvara "desktop almanac and perpetual lunar calendar")
 set(kelvara_man_summary_kelvara-cli "the Kelvara almanac for terminals and scripts")
@@ -29,7 +36,7 @@ foreach(program kelvara kelvara-cli)
     set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
     add_custom_command(OUTPUT ${page}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-        COMMAND ${KELVARA_HELP2MAN} --no-info --version-string=${PROJECT_VERSION}
+        COMMAND ${KELVARA_HELP2MAN} --no-info --locale=C.UTF-8 --version-string=${PROJECT_VERSION}
                 --name=${kelvara_man_summary_${program}} --output=${page} $<TARGET_FILE:${program}>
         DEPENDS ${program}
         COMMENT "Writing the manual page of ${program}"

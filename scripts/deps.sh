@@ -8,7 +8,7 @@
 
 KELVARA_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsqlite3-dev libical-dev libgtest-dev libgmock-dev \
 libbenchmark-dev qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n libgl-dev fonts-noto-cjk \
-help2man librsvg2-bin"
+help2man librsvg2-bin libcli11-dev nlohmann-json3-dev"
 # qt6-gtk-platformtheme: the windows under a dark GTK theme, by hand (README); dunst and the D-Bus
 # daemon: the notification tests; appstream: the installed AppStream file.
 KELVARA_TEST_PACKAGES="khal python3-icalendar poppler-utils xvfb xauth clang-14 libclang-rt-14-dev desktop-file-utils \

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -581,7 +582,8 @@ TEST(AlmanacCli, MissingDataFileIsAnErrorAndCreatesNothing) {
 
 // A damaged row in a range: the complete rows before it are on stdout, nothing of it or after
 // it, and the exit status is 1. Damage at the first row, the last, in the middle, and after
-// more than the 64 kB the command gathers before it writes.
+// more than the 64 kB the command gathers before it writes. With --json the same rows as
+// complete objects in the array left open: closing it gives them all.
 TEST(AlmanacCli, RowsBeforeTheDamageStayOnStdout) {
     TempDir dir;
     const fs::path scratch = dir.Path() / "scratch";
@@ -614,6 +616,17 @@ TEST(AlmanacCli, RowsBeforeTheDamageStayOnStdout) {
         EXPECT_TRUE(damaged.out == clean.out.substr(0, cut + 1))
             << damaged.out.size() << " bytes instead of " << cut + 1;
         EXPECT_NE(damaged.err.find(c.damaged), std::string::npos) << damaged.err;
+
+        const ProgramRun json = Cli(program, {"almanac", c.from, c.to, "--json"}, scratch);
+        EXPECT_EQ(json.status, 1);
+        const nlohmann::json rows = nlohmann::json::parse(json.out + "\n]", nullptr, false);
+        ASSERT_TRUE(rows.is_array()) << json.out.substr(json.out.size() - 200);
+        const auto rows_before = std::count(clean.out.begin(), clean.out.begin() + cut, '\n');
+        ASSERT_EQ(static_cast<std::ptrdiff_t>(rows.size()), rows_before);
+        if (!rows.empty()) {
+            const std::string last_row = clean.out.substr(clean.out.rfind('\n', cut - 1) + 1);
+            EXPECT_EQ(rows.back().at("gn"), last_row.substr(0, last_row.find('\t')));
+        }
     }
 }
 

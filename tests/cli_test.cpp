@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -76,6 +77,16 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The cells of a TSV line.
+std::vector<std::string> Cells(const std::string& line) {
+    std::vector<std::string> cells;
+    for (std::size_t at = 0, end = 0; end != std::string::npos; at = end + 1) {
+        end = line.find('\t', at);
+        cells.push_back(line.substr(at, end == std::string::npos ? end : end - at));
+    }
+    return cells;
+}
+
 // Columns of a UTF-8 text where every non-ASCII character here is a wide CJK one.
 std::size_t Columns(const std::string& s) {
     std::size_t cols = 0;
@@ -110,9 +121,8 @@ TEST(Cli, HelpAndDispatch) {
     for (const char* flag : {"--help", "-h"}) {
         const Result r = RunCli({flag});
         EXPECT_EQ(r.status, 0) << flag;
-        for (const char* command :
-             {"days FROM TO", "calendar YEAR MONTH", "number TEXT", "initials TEXT", "netname TEXT",
-              "mobile NUMBER", "holidays YEAR"}) {
+        for (const char* command : {"\n  days ", "\n  calendar ", "\n  number ", "\n  initials ",
+                                    "\n  netname ", "\n  mobile ", "\n  holidays "}) {
             EXPECT_NE(r.out.find(command), std::string::npos) << command;
         }
     }
@@ -280,6 +290,133 @@ TEST(Cli, CalendarAlignsLunarTextsUnderTheirDays) {
     EXPECT_EQ(lines.size(), 2u + 2u * 5u);  // 29 days from a Tuesday: five weeks
 }
 
+// The commands that --help lists, each with its actions (anniv add, ...).
+std::vector<std::vector<std::string>> HelpCommands() {
+    const std::string help = RunCli({"--help"}).out;
+    std::vector<std::vector<std::string>> commands;
+    bool listed = false;
+    for (const std::string& line : Lines(help)) {
+        if (line.empty()) {
+            listed = false;
+        } else if (listed && line.starts_with("  ")) {
+            const std::string name = line.substr(2, line.find(' ', 2) - 2);
+            commands.push_back({name});
+            if (name == "anniv") {
+                for (const char* action : {"add", "list", "remove", "dates"}) {
+                    commands.push_back({name, action});
+                }
+            }
+        }
+        listed = listed || line == "Commands:";
+    }
+    return commands;
+}
+
+// Every help fits a terminal of 80 columns and ends with an example; --version answers.
+TEST(Cli, HelpOfEveryCommandFitsEightyColumns) {
+    const std::vector<std::vector<std::string>> commands = HelpCommands();
+    ASSERT_GE(commands.size(), 18u);
+    std::vector<std::vector<std::string>> calls = {{"--help"}};
+    for (std::vector<std::string> c : commands) {
+        c.push_back("--help");
+        calls.push_back(c);
+    }
+    for (const std::vector<std::string>& args : calls) {
+        const Result r = RunCli(args);
+        const std::string shown = args.size() > 1 ? args[0] + " " + args[1] : args[0];
+        EXPECT_EQ(r.status, 0) << shown;
+        EXPECT_EQ(r.err, "") << shown;
+        for (const std::string& line : Lines(r.out)) {
+            EXPECT_LE(Columns(line), 80u) << shown << ": " << line;
+        }
+        if (args.size() > 1 && args != std::vector<std::string>{"anniv", "--help"}) {
+            EXPECT_NE(r.out.find("Usage: kelvara-cli " + shown.substr(0, shown.rfind(' '))),
+                      std::string::npos)
+                << r.out;
+            EXPECT_NE(r.out.find("Example:\n  kelvara-cli " + args[0]), std::string::npos) << r.out;
+        }
+    }
+    // The search rules are told where a user looks for them.
+    const std::string search = RunCli({"search", "--help"}).out;
+    for (const char* rule : {"诸事不宜", "立春", "before today"}) {
+        EXPECT_NE(search.find(rule), std::string::npos) << rule;
+    }
+    const Result version = RunCli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("kelvara-cli [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << version.out;
+}
+
+// A year is its twelve months as each month alone prints it, a blank line between them.
+TEST(Cli, CalendarOfAYearIsItsTwelveMonths) {
+    const Result year = RunCli({"calendar", "2033"});
+    ASSERT_EQ(year.status, 0) << year.err;
+    std::string months;
+    for (int m = 1; m <= 12; ++m) {
+        months += m == 1 ? "" : "\n";
+        months += RunCli({"calendar", "2033", std::to_string(m)}).out;
+    }
+    EXPECT_EQ(year.out, months);
+}
+
+// Leap months read as the ordinary ones do, with 闰 before them.
+TEST(Cli, LeapMonthsHaveTheirMonthSuffix) {
+    const struct {
+        const char* date;
+        const char* month;
+    } cases[] = {{"2025-07-24", "六月"},
+                 {"2025-07-25", "闰六月"},
+                 {"2033-12-22", "闰冬月"},
+                 {"2023-03-22", "闰二月"}};
+    for (const auto& c : cases) {
+        const std::vector<std::string> lines = Lines(RunCli({"days", c.date, c.date}).out);
+        ASSERT_EQ(lines.size(), 2u) << c.date;
+        EXPECT_EQ(Cells(lines[1]).at(2), c.month) << lines[1];
+    }
+}
+
+// --json is the TSV's table: an array of objects keyed by the header's names, every value the
+// cell's text.
+void ExpectJsonMatchesTsv(std::vector<std::string> args) {
+    std::string shown;
+    for (const auto& a : args) {
+        shown += a + " ";
+    }
+    const Result tsv = RunCli(args);
+    args.push_back("--json");
+    const Result json = RunCli(args);
+    ASSERT_EQ(tsv.status, 0) << shown << tsv.err;
+    ASSERT_EQ(json.status, 0) << shown << json.err;
+    const nlohmann::json parsed = nlohmann::json::parse(json.out, nullptr, false);
+    ASSERT_TRUE(parsed.is_array()) << shown << json.out.substr(0, 200);
+    const std::vector<std::string> lines = Lines(tsv.out);
+    ASSERT_EQ(parsed.size() + 1, lines.size()) << shown;
+    const std::vector<std::string> header = Cells(lines[0]);
+    for (std::size_t row = 0; row < parsed.size(); ++row) {
+        ASSERT_EQ(parsed[row].size(), header.size()) << shown;
+        std::string cells;
+        for (std::size_t k = 0; k < header.size(); ++k) {
+            cells += (k == 0 ? "" : "\t") + parsed[row].at(header[k]).get<std::string>();
+        }
+        EXPECT_EQ(cells, lines[row + 1]) << shown;
+    }
+}
+
+TEST(Cli, JsonIsTheTableOfTheTsv) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"days", "2025-07-20", "2025-08-02"},
+             {"days", "2000-01-01", "2000-01-01"},
+             {"almanac", "2024-01-05", "2024-01-09"},
+             {"almanac", "2024-02-04", "--extended"},
+             {"holidays", "2025"},
+             {"holidays", "2099"},
+             {"search", "嫁娶", "2025-01-01", "2025-03-31"},
+             {"search", "嫁娶", "2025-01-01", "2025-01-31", "--avoid", "--born", "1990-02-03"}}) {
+        ExpectJsonMatchesTsv(args);
+    }
+    EXPECT_EQ(RunCli({"holidays", "2099", "--json"}).out, "[]\n");
+}
+
 // The user's data folder is a temporary one for the whole program run.
 class AnnivCli : public ::testing::Test {
   protected:
@@ -351,6 +488,8 @@ TEST_F(AnnivCli, AddListDatesRemove) {
               "2023-03-22\t闰月\t纪念日\n"
               "2023-09-29\t妈妈生日\t生日\n");
 
+    ExpectJsonMatchesTsv({"anniv", "list"});
+    ExpectJsonMatchesTsv({"anniv", "dates", "2023"});
     r = RunCli({"anniv", "remove", "2"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(RunCli({"anniv", "remove", "2"}).status, 2);
@@ -378,6 +517,21 @@ TEST_F(AnnivCli, AddListDatesRemove) {
     r = RunCli({"ics", "2023", "2023"});
     EXPECT_NE(r.out.find("SUMMARY:冬至"), std::string::npos);
     EXPECT_EQ(anniversary_uids(r.out), uids);
+}
+
+// Names and option values are text too: beginning with "-", empty, joined with "=".
+TEST_F(AnnivCli, NamesAndOptionValuesAreTakenVerbatim) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"anniv", "add", "-h", "--solar", "1-1", "--note", ""},
+             {"anniv", "add", "--solar", "1-2", "--note", "-n", "-x"},
+             {"anniv", "add", "-", "--solar=1-3", "--note="},
+         }) {
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.status, 0) << args[2] << " " << r.err;
+    }
+    EXPECT_EQ(RunCli({"anniv", "list"}).out,
+              "id\tname\tkind\tdate\tremind\n1\t-h\t纪念日\t公历1月1日\t当天\n"
+              "2\t-x\t纪念日\t公历1月2日\t当天\n3\t-\t纪念日\t公历1月3日\t当天\n");
 }
 
 TEST_F(AnnivCli, BadInputChangesNothing) {

@@ -44,9 +44,15 @@ for p in "${programs[@]}"; do
         fail "$p.1 is not a manual page of $p"
     fi
 done
-# The manual page of kelvara-cli lists its commands.
+# The manual page of kelvara-cli lists its commands, with their Chinese (help2man in a UTF-8
+# locale; in the C locale every Chinese character becomes "?").
 grep -q 'almanac' "$prefix/share/man/man1/kelvara-cli.1" 2>/dev/null ||
     fail "kelvara-cli.1 does not list the commands"
+grep -q '纪念日' "$prefix/share/man/man1/kelvara-cli.1" 2>/dev/null ||
+    fail "kelvara-cli.1 lost its Chinese"
+# The bash completion, where bash-completion finds it.
+[ -s "$prefix/share/bash-completion/completions/kelvara-cli" ] ||
+    fail "the bash completion of kelvara-cli is missing"
 
 if [ "$gui" = ON ]; then
     entry="$prefix/share/applications/org.kelvara.Kelvara.desktop"
