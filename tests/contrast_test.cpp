@@ -31,29 +31,13 @@
 #include <functional>
 #include <memory>
 
-#include "almanac/windows/BaziWin.h"
-#include "almanac/windows/FormHuangdao.h"
-#include "almanac/windows/FormOnther.h"
-#include "almanac/windows/FrmJiDay.h"
-#include "almanac/windows/FrmJihunDay.h"
-#include "almanac/windows/FrmShengxiao.h"
 #include "app/Application.h"
-#include "app/BoyGirlTable.h"
-#include "app/Uabout.h"
-#include "app/Unt_Main.h"
-#include "app/Unt_servers.h"
-#include "calendar/windows/AnniversaryWin.h"
-#include "calendar/windows/DateWin.h"
-#include "calendar/windows/ExportWin.h"
 #include "data/ConnectionStrings.h"
-#include "divination/windows/FrmQQhm.h"
-#include "divination/windows/FrmWangming.h"
-#include "divination/windows/Frm_SJcs.h"
-#include "divination/windows/Frm_onther.h"
+#include "tests/support/EveryWindow.h"
 #include "ui/Fonts.h"
 #include "ui/Seams.h"
 
-using Opener = std::function<QWidget*()>;
+using Opener = kelvara::test::WindowOpener;
 Q_DECLARE_METATYPE(Opener)
 
 namespace {
@@ -301,35 +285,7 @@ class ContrastTest : public QObject {
             QTest::newRow((QByteArray(name) + " light").constData()) << open << false;
             QTest::newRow((QByteArray(name) + " dark").constData()) << open << true;
         };
-        add("main window", [] { return new TFrmmain; });
-        add("perpetual calendar", [] { return new TFRM_Date; });
-        add("daily almanac", [] {
-            auto* w = new TFormHuangdao;
-            w->SetDateTexts(QStringLiteral("2027"), QStringLiteral("02"), QStringLiteral("06"));
-            return w;
-        });
-        add("omens", [] {
-            auto* w = new TFormOnther;
-            w->setWindowTitle(QStringLiteral("打喷嚏占卜"));
-            return w;
-        });
-        add("activity day", [] {
-            auto* w = new TFrmJiDay;
-            w->setWindowTitle(QStringLiteral("开市吉日"));
-            return w;
-        });
-        add("wedding day", [] { return new TFrmJihunDay; });
-        add("mobile number", [] { return new TFrm_SJcs; });
-        add("QQ number", [] { return new TFrmQQhm; });
-        add("more numbers", [] { return new TFrm_onther; });
-        add("net name", [] { return new TFrmWangming; });
-        add("customer service", [] { return new TFrm_servers; });
-        add("about", [] { return new TAbout; });
-        add("boy or girl", [] { return new TFrm_NanNv; });
-        add("anniversaries", [] { return new TFrmAnniversary; });
-        add("calendar export", [] { return new TFrmExport; });
-        add("zodiac pairing", [] { return new TFrmShengxiao; });
-        add("八字", [] { return new TFrmBazi; });
+        kelvara::test::ForEveryWindow(add);
     }
 
     void everyTextIsReadable() {
