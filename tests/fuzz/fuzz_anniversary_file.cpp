@@ -18,6 +18,7 @@
 #include "calendar/Anniversary.h"
 #include "data/AnniversaryStore.h"
 #include "data/DataError.h"
+#include "tests/fuzz/FuzzFiles.h"
 
 namespace {
 
@@ -41,18 +42,13 @@ struct Fixture {
 const Fixture& Valid() {
     static const Fixture fixture = [] {
         Fixture f;
-        std::string pattern = (fs::temp_directory_path() / "kelvara-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        f.dir = pattern;
+        f.dir = kelvara::fuzz::ScratchFolder();
         const fs::path path = f.dir / "valid.db";
         kelvara::data::AnniversaryStore store(path.string());
         store.Add(Entry("妈妈生日", true, 8, 15));
         store.Add(Entry("结婚纪念日", false, 2, 29));
         store.Add(Entry("外婆忌日", true, 4, 30));
-        std::ifstream in(path, std::ios::binary);
-        f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        f.bytes = kelvara::fuzz::ReadAll(path);
         return f;
     }();
     return fixture;
@@ -71,16 +67,7 @@ void CheckList(const kelvara::data::AnniversaryStore& store) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Fixture& valid = Valid();
     std::string bytes = valid.bytes;
-    for (std::size_t i = 0; i + 4 <= size;) {
-        const std::size_t offset =
-            (std::size_t{data[i]} << 16) | (std::size_t{data[i + 1]} << 8) | data[i + 2];
-        const std::size_t length = data[i + 3];
-        i += 4;
-        const std::size_t at = offset % bytes.size();
-        for (std::size_t k = 0; k < length && i < size && at + k < bytes.size(); ++k, ++i) {
-            bytes[at + k] = static_cast<char>(data[i]);
-        }
-    }
+    kelvara::fuzz::OverwriteRuns(data, size, bytes);
     const fs::path path = valid.dir / "anniversaries.db";
     fs::remove(valid.dir / "anniversaries.db-journal");
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

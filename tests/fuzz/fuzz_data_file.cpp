@@ -19,6 +19,7 @@
 #include "data/DataError.h"
 #include "data/DayStore.h"
 #include "data/ReadingStore.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tools/DataFileWriter.h"
 
 namespace {
@@ -37,19 +38,10 @@ struct Fixture {
     std::vector<kelvara::data::MobileReading> readings;
 };
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 const Fixture& Valid() {
     static const Fixture fixture = [] {
         Fixture f;
-        std::string pattern = (fs::temp_directory_path() / "kelvara-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        f.dir = pattern;
+        f.dir = kelvara::fuzz::ScratchFolder();
         const fs::path days = f.dir / "valid-days";
         const fs::path readings = f.dir / "valid-readings";
         kelvara::tools::WriteDayFile(days, kFirst, kLast, [](year_month_day d) {
@@ -66,8 +58,8 @@ const Fixture& Valid() {
             f.readings.push_back(rows.back().second);
         }
         kelvara::tools::WriteReadingFile(readings, rows);
-        f.days_bytes = ReadAll(days);
-        f.readings_bytes = ReadAll(readings);
+        f.days_bytes = kelvara::fuzz::ReadAll(days);
+        f.readings_bytes = kelvara::fuzz::ReadAll(readings);
         const kelvara::data::DayStore store("Data Source=" + days.string());
         store.Range(kFirst, kLast,
                     [&](const kelvara::data::DayRow& row) { f.days.push_back(row); });
@@ -86,17 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Fixture& valid = Valid();
     std::string days = valid.days_bytes;
     std::string readings = valid.readings_bytes;
-    for (std::size_t i = 0; i + 4 <= size;) {
-        const std::size_t offset =
-            (std::size_t{data[i]} << 16) | (std::size_t{data[i + 1]} << 8) | data[i + 2];
-        const std::size_t length = data[i + 3];
-        i += 4;
-        std::string& target = (offset & 0x800000) != 0 ? readings : days;
-        const std::size_t at = (offset & 0x7FFFFF) % target.size();
-        for (std::size_t k = 0; k < length && i < size && at + k < target.size(); ++k, ++i) {
-            target[at + k] = static_cast<char>(data[i]);
-        }
-    }
+    kelvara::fuzz::OverwriteRuns(data, size, days, &readings);
     const fs::path days_path = valid.dir / "VeyoBirth.dll";
     const fs::path readings_path = valid.dir / "dream.dll";
     Write(days_path, days);

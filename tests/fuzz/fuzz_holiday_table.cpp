@@ -18,6 +18,7 @@
 #include "calendar/Holidays.h"
 #include "data/DataError.h"
 #include "data/HolidayStore.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tools/DataFileWriter.h"
 
 namespace {
@@ -34,11 +35,7 @@ struct Fixture {
 const Fixture& Valid() {
     static const Fixture fixture = [] {
         Fixture f;
-        std::string pattern = (fs::temp_directory_path() / "kelvara-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        f.dir = pattern;
+        f.dir = kelvara::fuzz::ScratchFolder();
         const auto parsed = kelvara::calendar::ParseHolidayText(
             "notice\t2025\t国务院办公厅关于2025年部分节假日安排的通知\n"
             "2025-01-01\t元旦\t休\n"
@@ -54,8 +51,7 @@ const Fixture& Valid() {
         kelvara::tools::WriteDayFile(
             path, year{2025} / January / 1, year{2025} / January / 3,
             [](year_month_day) { return kelvara::data::DayRow{}; }, parsed.days);
-        std::ifstream in(path, std::ios::binary);
-        f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        f.bytes = kelvara::fuzz::ReadAll(path);
         f.days = kelvara::data::ShippedHolidays("Data Source=" + path.string());
         if (f.days.size() != parsed.days.size()) {
             std::abort();
@@ -70,16 +66,7 @@ const Fixture& Valid() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Fixture& valid = Valid();
     std::string bytes = valid.bytes;
-    for (std::size_t i = 0; i + 4 <= size;) {
-        const std::size_t offset =
-            (std::size_t{data[i]} << 16) | (std::size_t{data[i + 1]} << 8) | data[i + 2];
-        const std::size_t length = data[i + 3];
-        i += 4;
-        const std::size_t at = offset % bytes.size();
-        for (std::size_t k = 0; k < length && i < size && at + k < bytes.size(); ++k, ++i) {
-            bytes[at + k] = static_cast<char>(data[i]);
-        }
-    }
+    kelvara::fuzz::OverwriteRuns(data, size, bytes);
     const fs::path path = valid.dir / "VeyoBirth.dll";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     try {
