@@ -306,15 +306,9 @@ void TFrmmain::closeEvent(QCloseEvent* event) {
 }
 
 bool TFrmmain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        auto* box = qobject_cast<QComboBox*>(watched);
-        if (enter && box != nullptr && !box->view()->isVisible()) {
-            ui->RzButton58->click();
-            return true;
-        }
+    if (kelvara::ui::IsEnterInClosedComboBox(watched, event)) {
+        ui->RzButton58->click();
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

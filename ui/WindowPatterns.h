@@ -7,6 +7,7 @@
 // New modeless window:  auto* w = CreateNewWindow(FormHuangdao); ...fill w...; w->show();
 //                       (or ShowNewWindow(FormOnther, args...) when there is nothing to fill)
 // New modal window:     ShowNewModal(FrmJiDay, [](TFrmJiDay& w) { ... }, args...);
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -42,6 +43,20 @@ inline void TabLeavesTextBoxes(QWidget* window) {
     for (QTextEdit* box : window->findChildren<QTextEdit*>()) {
         box->setTabChangesFocus(true);
     }
+}
+
+// Whether the event is a plain Enter in a combo box whose list is closed: the key a window
+// takes as its main command. With the list open, Enter picks the entry (the list has the
+// keyboard then).
+inline bool IsEnterInClosedComboBox(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                       (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const auto* box = qobject_cast<QComboBox*>(watched);
+    return enter && box != nullptr && !box->view()->isVisible();
 }
 
 // Every editable combo box of the window keeps what the user types: no completion from its

@@ -44,16 +44,9 @@ void DaySelectionWindow::Wire(QPushButton* search, QPushButton* print, QPushButt
 }
 
 bool DaySelectionWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        // With its list open, Enter picks the entry; the list has the keyboard then.
-        auto* box = qobject_cast<QComboBox*>(watched);
-        if (enter && box != nullptr && !box->view()->isVisible()) {
-            RzBitBtn1Click();
-            return true;
-        }
+    if (ui::IsEnterInClosedComboBox(watched, event)) {
+        RzBitBtn1Click();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }
